@@ -1,0 +1,45 @@
+// Scene-model benchmarks: page changes of a content view with its placed objects.
+#include <benchmark/benchmark.h>
+
+#include "views/font_catalog.h"
+#include "views/paged_view.h"
+#include "views/scene_loader.h"
+#include "views/stage.h"
+
+namespace bodyguide {
+namespace {
+
+struct NoFonts : FontService {
+    bool isAvailable(const std::string&) override { return true; }
+    void registerFont(const std::string&) override {}
+};
+
+void BM_PageChangeWithBlocks(benchmark::State& state) {
+    FontCatalog catalog;
+    catalog.add({"F", "Alpha", Weight::Normal, Weight::Normal, {"Amiri"}, {}});
+    SceneLoader loader(".", catalog);
+    std::string objects;
+    for (int page = 1; page <= 37; ++page) {
+        if (!objects.empty()) objects += ",";
+        objects += R"({"kind": "picture", "pages": )" + std::to_string(page) +
+                   R"(, "x": 0, "y": 0, "width": 300, "height": 300, "file": "p.png"},
+                       {"kind": "text", "pages": )" + std::to_string(page) + R"(, "x": 300, "y": 0,
+                        "block": {"width": 400, "height": 200, "paragraphs": [{"text": "نص", "family": "Alpha",
+                        "size": 28, "weight": "normal", "colour": "#660099", "lineHeight": 100,
+                        "align": "justify", "last": "end"}]}})";
+    }
+    ViewSpecPtr spec = loader.loadText(R"({"pageCount": 37, "fonts": ["F"], "objects": [)" + objects + "]}", "bench");
+    NoFonts fonts;
+    Stage stage(fonts);
+    PagedView& view = stage.start(spec);
+    int page = 1;
+    for (auto _ : state) {
+        page = page % 37 + 1;
+        view.goToPage(page);
+        benchmark::DoNotOptimize(view.currentPage());
+    }
+}
+BENCHMARK(BM_PageChangeWithBlocks);
+
+}  // namespace
+}  // namespace bodyguide

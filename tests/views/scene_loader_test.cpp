@@ -1,0 +1,159 @@
+// The scene-file loader: what a good file becomes, and one clear message per fault.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "views/content_error.h"
+#include "views/font_catalog.h"
+#include "views/scene_loader.h"
+
+namespace bodyguide {
+namespace {
+
+using ::testing::HasSubstr;
+
+class SceneLoaderTest : public ::testing::Test {
+protected:
+    std::string errorOf(const std::string& json) {
+        try {
+            loader.loadText(json, "bad.json");
+        } catch (const ContentError& e) {
+            return e.what();
+        }
+        return "(loaded)";
+    }
+    std::string errorOfFile(const std::string& file) {
+        try {
+            badLoader.load(file);
+        } catch (const ContentError& e) {
+            return e.what();
+        }
+        return "(loaded)";
+    }
+
+    FontCatalog catalog = FontCatalog::load(BODYGUIDE_FIXTURES "/fonts.json");
+    SceneLoader loader{BODYGUIDE_FIXTURES "/scene", catalog};
+    SceneLoader badLoader{BODYGUIDE_FIXTURES "/bad", catalog};
+};
+
+// Wraps one object in a two-page view with both fixture fonts.
+std::string scene(const std::string& object) {
+    return R"({"pageCount": 2, "fonts": ["FontA", "FontB"], "objects": [)" + object + "]}";
+}
+
+std::string textObject(const std::string& blockFields, const std::string& run) {
+    return R"({"kind": "text", "pages": 1, "x": 0, "y": 0, "block": {)" + blockFields +
+           R"("paragraphs": [{"align": "justify", "last": "end", "runs": [)" + run + "]}]}}";
+}
+
+const char* goodRun = R"({"text": "نص", "family": "Alpha", "size": 28, "weight": "normal", "colour": "#660099", "lineHeight": 100})";
+
+struct BadCase {
+    const char* what;
+    std::string json;
+    std::string expected;  // the JSON path and the fault, as the message gives them
+};
+
+TEST_F(SceneLoaderTest, EachFaultGetsOneMessageNamingFilePathAndWhat) {
+    const std::string box = R"("width": 10, "height": 10, )";
+    const BadCase cases[] = {
+        {"missing page count", R"({"objects": []})", "bad.json: /: missing field \"pageCount\""},
+        {"mistyped page count", R"({"pageCount": "2"})", "bad.json: /pageCount: must be a whole number"},
+        {"missing x", scene(R"({"kind": "picture", "pages": 1, "y": 0, "width": 1, "height": 1, "file": "a.png"})"),
+         "bad.json: /objects/0: missing field \"x\""},
+        {"mistyped width", scene(R"({"kind": "picture", "pages": 1, "x": 0, "y": 0, "width": "1", "height": 1, "file": "a.png"})"),
+         "bad.json: /objects/0/width: must be a number"},
+        {"range past the view", scene(R"({"kind": "picture", "pages": [1, 3], "x": 0, "y": 0, "width": 1, "height": 1, "file": "a.png"})"),
+         "/objects/0/pages: page range 1 to 3 is outside the view's 2 pages"},
+        {"range below 1", scene(R"({"kind": "picture", "pages": 0, "x": 0, "y": 0, "width": 1, "height": 1, "file": "a.png"})"),
+         "/objects/0/pages: page range 0 to 0 is outside"},
+        {"reversed range", scene(R"({"kind": "picture", "pages": [2, 1], "x": 0, "y": 0, "width": 1, "height": 1, "file": "a.png"})"),
+         "/objects/0/pages: page range 2 to 1 is reversed"},
+        {"unknown kind", scene(R"({"kind": "sprite", "pages": 1, "x": 0, "y": 0})"), "/objects/0/kind: unknown kind \"sprite\""},
+        {"unknown family", scene(textObject(box, R"({"text": "a", "family": "Gamma", "size": 1, "weight": "normal", "colour": "#000000", "lineHeight": 100})")),
+         "/objects/0/block/paragraphs/0/runs/0: unknown font family \"Gamma\""},
+        {"unknown weight", scene(textObject(box, R"({"text": "a", "family": "Alpha", "size": 1, "weight": "heavy", "colour": "#000000", "lineHeight": 100})")),
+         "/objects/0/block/paragraphs/0/runs/0/weight: \"heavy\" is not one of normal, bold"},
+        {"weight not embedded", scene(textObject(box, R"({"text": "a", "family": "Beta", "size": 1, "weight": "normal", "colour": "#000000", "lineHeight": 100})")),
+         "font family \"Beta\" is embedded in bold only, not normal"},
+        {"bad colour", scene(textObject(box, R"({"text": "a", "family": "Alpha", "size": 1, "weight": "normal", "colour": "#12345", "lineHeight": 100})")),
+         "/objects/0/block/paragraphs/0/runs/0/colour: \"#12345\" is not a colour of the form #rrggbb"},
+        {"bad border colour", scene(textObject(R"("width": 10, "height": 10, "border": {"colour": "green", "width": 2}, )", goodRun)),
+         "/objects/0/block/border/colour: \"green\" is not a colour"},
+        {"colour missing on visible text", scene(textObject(box, R"({"text": "a", "family": "Alpha", "size": 1, "weight": "normal", "lineHeight": 100})")),
+         "/objects/0/block/paragraphs/0/runs/0: run has no \"colour\""},
+        {"bad vertical alignment", scene(textObject(R"("width": 10, "height": 10, "valign": "centre", )", goodRun)),
+         "/objects/0/block/valign: \"centre\" is not one of top, middle, bottom"},
+        {"family not registered by the view", R"({"pageCount": 1, "fonts": ["FontB"], "objects": [)" + textObject(box, goodRun) + "]}",
+         "font family \"Alpha\" is not among the embedded fonts its view registers"},
+        {"unknown font resource", R"({"pageCount": 1, "fonts": ["FontZ"]})", "/fonts/0: unknown embedded font \"FontZ\""},
+        {"duplicate name", scene(R"({"kind": "button", "name": "b1", "pages": [1, 2], "x": 0, "y": 0, "width": 1, "height": 1, "face": {"icon": "next"}},
+                                  {"kind": "button", "name": "b1", "pages": 2, "x": 0, "y": 0, "width": 1, "height": 1, "face": {"icon": "back"}})"),
+         "/objects/1/name: duplicate instance name \"b1\" (also at /objects/0)"},
+        {"picture with neither file nor icon", scene(R"({"kind": "picture", "pages": 1, "x": 0, "y": 0, "width": 1, "height": 1})"),
+         "/objects/0: needs exactly one of \"file\" and \"icon\""},
+        {"unknown icon", scene(R"({"kind": "button", "pages": 1, "x": 0, "y": 0, "width": 1, "height": 1, "face": {"icon": "star"}})"),
+         "/objects/0/face/icon: unknown icon \"star\""},
+        {"toggle of one page", R"({"pageCount": 1, "type": "toggle"})", "/type: a toggle view needs at least 2 pages"},
+        {"malformed inline", R"({"pageCount": 1,,})", "bad.json: malformed JSON: parse error at line 1, column 17"},
+    };
+    for (const BadCase& c : cases) EXPECT_THAT(errorOf(c.json), HasSubstr(c.expected)) << c.what;
+}
+
+TEST_F(SceneLoaderTest, TheSameNameOnSeparatePageRangesIsAllowed) {
+    EXPECT_NO_THROW(loader.loadText(scene(R"({"kind": "button", "name": "b1", "pages": 1, "x": 0, "y": 0, "width": 1, "height": 1, "face": {"icon": "next"}},
+        {"kind": "button", "name": "b1", "pages": 2, "x": 0, "y": 0, "width": 1, "height": 1, "face": {"icon": "back"}})"), "ok.json"));
+}
+
+TEST_F(SceneLoaderTest, FileFaultsNameTheFileTheyAreIn) {
+    EXPECT_THAT(errorOfFile("malformed.json"), HasSubstr("bad/malformed.json: malformed JSON: parse error at line 2, column"));
+    EXPECT_THAT(errorOfFile("outer.json"), HasSubstr("bad/inner.json: /objects/0/pages: page range 2 to 3 is outside the view's 2 pages"));
+    EXPECT_THAT(errorOfFile("outer.json"), HasSubstr("named at " BODYGUIDE_FIXTURES "/bad/outer.json: /objects/0/scene"));
+    EXPECT_THAT(errorOfFile("missing.json"), HasSubstr("bad/missing.json: cannot be read"));
+    EXPECT_THAT(errorOfFile("loop.json"), HasSubstr("loop.json: the scene contains itself"));
+}
+
+TEST_F(SceneLoaderTest, StylesAreInheritedAndWhiteSpaceKeptExactly) {
+    ViewSpecPtr book = loader.load("book.json");
+    ASSERT_EQ(book->objects.size(), 3u);
+    const auto& note = dynamic_cast<const TextSpec&>(*book->objects[0]);
+    EXPECT_EQ(note.pages.first, 1);
+    EXPECT_EQ(note.pages.last, 9);
+    EXPECT_EQ(note.block.name, "note");
+    ASSERT_EQ(note.block.paragraphs.size(), 2u);
+    const TextRun& spaces = note.block.paragraphs[1].runs[0];
+    EXPECT_EQ(spaces.text, "  ");
+    EXPECT_EQ(spaces.colour, (Colour{0x66, 0, 0x99}));  // inherited from the style
+    const TextRun& letter = note.block.paragraphs[1].runs[1];
+    EXPECT_EQ(letter.colour, (Colour{0, 0, 0}));        // the run's own wins
+    EXPECT_EQ(letter.size, 28);
+    EXPECT_EQ(note.block.paragraphs[0].align, Align::Justify);
+    EXPECT_EQ(note.block.paragraphs[0].lastLine, LastLineAlign::End);
+}
+
+TEST_F(SceneLoaderTest, AScenePartOfTwoViewsIsParsedOnce) {
+    ViewSpecPtr main = loader.load("main.json");
+    EXPECT_EQ(loader.load("four.json").get(), loader.load("four.json").get());
+    const auto& left = dynamic_cast<const ViewSpec&>(*main->objects[4]);
+    const auto& right = dynamic_cast<const ViewSpec&>(*main->objects[5]);
+    EXPECT_EQ(left.name, "left");
+    EXPECT_EQ(right.name, "right");
+    EXPECT_EQ(left.pageCount, 4);
+    EXPECT_EQ(left.position.x, 0);
+    EXPECT_EQ(right.position.x, 400);
+}
+
+TEST_F(SceneLoaderTest, TheFontMapShipsEveryFamilyTheContentNames) {
+    FontCatalog fonts = FontCatalog::load(BODYGUIDE_CONTENT "/fonts.json");
+    for (const char* family : {"ae_AlMohanad", "Sakkal Majalla", "PT Simple Bold Ruled", "PT Bold Heading",
+                               "Times New Roman", "Trebuchet MS", "Fanan"}) {
+        const EmbeddedFont* font = fonts.byFamily(family);
+        ASSERT_NE(font, nullptr) << family;
+        EXPECT_FALSE(font->files.empty()) << family;
+        EXPECT_FALSE(font->substitutes.empty()) << family;
+    }
+    EXPECT_EQ(fonts.byResource("Font1_8")->weight, Weight::Bold);
+    EXPECT_EQ(fonts.byResource("Font_39")->family, "ae_AlMohanad");
+}
+
+}  // namespace
+}  // namespace bodyguide

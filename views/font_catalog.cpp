@@ -1,0 +1,47 @@
+#include "views/font_catalog.h"
+
+#include "views/json_reader.h"
+
+namespace bodyguide {
+
+FontCatalog FontCatalog::load(const std::string& file) {
+    nlohmann::json json = JsonReader::parseFile(file);
+    JsonReader root(json, file);
+    JsonReader list = root.field("fonts");
+    FontCatalog catalog;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        JsonReader r = list.at(i);
+        EmbeddedFont font;
+        font.resource = r.field("resource").string();
+        font.family = r.field("family").string();
+        std::string weight = r.field("weight").string();
+        if (weight != "normal" && weight != "bold") r.field("weight").fail("must be \"normal\" or \"bold\"");
+        font.weight = weight == "bold" ? Weight::Bold : Weight::Normal;
+        font.drawWeight = font.weight;
+        if (auto draw = r.optionalField("drawWeight")) {
+            if (draw->string() != "normal" && draw->string() != "bold") draw->fail("must be \"normal\" or \"bold\"");
+            font.drawWeight = draw->string() == "bold" ? Weight::Bold : Weight::Normal;
+        }
+        JsonReader subs = r.field("substitutes");
+        for (std::size_t k = 0; k < subs.size(); ++k) font.substitutes.push_back(subs.at(k).string());
+        JsonReader files = r.field("files");
+        for (std::size_t k = 0; k < files.size(); ++k) font.files.push_back(files.at(k).string());
+        if (catalog.byResource(font.resource)) r.field("resource").fail("duplicate resource \"" + font.resource + "\"");
+        catalog.add(std::move(font));
+    }
+    return catalog;
+}
+
+const EmbeddedFont* FontCatalog::byResource(const std::string& resource) const {
+    for (const EmbeddedFont& f : fonts_)
+        if (f.resource == resource) return &f;
+    return nullptr;
+}
+
+const EmbeddedFont* FontCatalog::byFamily(const std::string& family) const {
+    for (const EmbeddedFont& f : fonts_)
+        if (f.family == family) return &f;
+    return nullptr;
+}
+
+}  // namespace bodyguide

@@ -1,0 +1,77 @@
+#include "views/stage.h"
+
+#include "views/paged_view.h"
+
+namespace bodyguide {
+
+Stage::Stage(FontService& fonts) : fonts_(fonts) {}
+
+Stage::~Stage() {
+    if (root_) root_->markDiscarded();
+    root_.reset();
+    graveyard_.clear();
+}
+
+void Stage::setBehaviour(const std::string& key, Behaviour behaviour) { behaviours_[key] = std::move(behaviour); }
+
+void Stage::wireAndStart(PagedView& view) {
+    const ViewSpec& spec = view.spec();
+    auto it = behaviours_.find(spec.behaviour.empty() ? spec.name : spec.behaviour);
+    if (it != behaviours_.end()) {
+        Behaviour behaviour = it->second;
+        behaviour(view);
+    }
+    view.start();
+}
+
+PagedView& Stage::start(const ViewSpecPtr& rootSpec) {
+    Batch batch(*this);
+    if (root_) {
+        root_->markDiscarded();
+        bury(root_);
+    }
+    root_ = std::static_pointer_cast<PagedView>(rootSpec->instantiate(*this));
+    wireAndStart(*root_);
+    return *root_;
+}
+
+Node* Stage::find(const std::string& name) const { return root_ ? root_->find(name) : nullptr; }
+
+void Stage::deliver(Node& target, Event event) {
+    if (!touchPointMode_ || target.discarded()) return;
+    Batch batch(*this);
+    event.source = &target;
+    target.deliver(event);
+}
+
+namespace {
+void collectMoving(PagedView& view, std::vector<std::shared_ptr<PagedView>>& out) {
+    if (view.moving()) out.push_back(std::static_pointer_cast<PagedView>(view.shared_from_this()));
+    view.forEachChild([&](Node& child) {
+        if (auto* nested = dynamic_cast<PagedView*>(&child)) collectMoving(*nested, out);
+    });
+}
+}  // namespace
+
+void Stage::tick() {
+    Batch batch(*this);
+    ++ticks_;
+    if (!root_) return;
+    std::vector<std::shared_ptr<PagedView>> moving;
+    collectMoving(*root_, moving);
+    for (const auto& view : moving)
+        if (!view->discarded()) view->moveOn();
+}
+
+void Stage::bury(NodePtr node) { graveyard_.push_back(std::move(node)); }
+
+Stage::Batch::Batch(Stage& stage) : stage_(stage) { ++stage_.batchDepth_; }
+
+Stage::Batch::~Batch() {
+    if (--stage_.batchDepth_ > 0) return;
+    // Moved out first: a node's destructor may itself discard nodes.
+    std::vector<NodePtr> dead = std::move(stage_.graveyard_);
+    stage_.graveyard_.clear();
+}
+
+}  // namespace bodyguide

@@ -1,0 +1,84 @@
+// Stage: the application-wide context of one scene tree.
+//
+// It owns the root view (the main view), creates views from specs and wires them with the code
+// registered for them (behaviours), gates events on the touch-point input mode, runs display ticks,
+// and keeps discarded nodes alive until the outermost operation that discarded them has returned.
+// It also counts changes, so a renderer can tell when nothing needs drawing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "views/font_readiness.h"
+#include "views/node.h"
+#include "views/scene_spec.h"
+
+namespace bodyguide {
+
+class PagedView;
+
+// Wires a freshly created view: sets its entry actions (and so, through them, its handlers).
+using Behaviour = std::function<void(PagedView&)>;
+
+class Stage {
+public:
+    static constexpr double width = 800, height = 480;
+
+    explicit Stage(FontService& fonts);
+    ~Stage();
+
+    FontService& fonts() { return fonts_; }
+
+    void setBehaviour(const std::string& key, Behaviour behaviour);
+    // Runs the code registered for a freshly instantiated view (its behaviour key, else its
+    // name), then its creation steps: fonts, page-1 objects, page-1 entry action.
+    void wireAndStart(PagedView& view);
+
+    // Creates the root view; the previous root, if any, is discarded.
+    PagedView& start(const ViewSpecPtr& rootSpec);
+    PagedView* root() const { return root_.get(); }
+    Node* find(const std::string& name) const;
+
+    void selectTouchPointMode() { touchPointMode_ = true; }
+    bool touchPointMode() const { return touchPointMode_; }
+
+    // Delivers an event to a node; nothing reaches controls before the touch-point mode is selected.
+    void deliver(Node& target, Event event);
+    // One display tick: every view that is moving and existed when the tick began moves on once.
+    void tick();
+    std::uint64_t ticks() const { return ticks_; }
+
+    // Keeps a discarded node alive until the outermost operation returns.
+    void bury(NodePtr node);
+
+    // While a Batch lives, discarded nodes are kept; the outermost one frees them as it closes.
+    class Batch {
+    public:
+        explicit Batch(Stage& stage);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Stage& stage_;
+    };
+
+    void markChanged() { ++changes_; }
+    std::uint64_t changes() const { return changes_; }
+
+private:
+    FontService& fonts_;
+    std::map<std::string, Behaviour> behaviours_;
+    std::shared_ptr<PagedView> root_;
+    std::vector<NodePtr> graveyard_;
+    int batchDepth_ = 0;
+    bool touchPointMode_ = false;
+    std::uint64_t ticks_ = 0;
+    std::uint64_t changes_ = 0;
+};
+
+}  // namespace bodyguide

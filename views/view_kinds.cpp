@@ -1,0 +1,60 @@
+#include "views/view_kinds.h"
+
+#include "views/stage.h"
+
+namespace bodyguide {
+
+TextNode::TextNode(Stage& stage, const TextSpec& spec)
+    : Node(stage, spec.name, spec.position, spec.block.width, spec.block.height), block_(spec.block) {}
+
+void TextNode::replaceText(std::string text) {
+    block_.replaceText(std::move(text));
+    ++revision_;
+    stage().markChanged();
+}
+
+PictureNode::PictureNode(Stage& stage, const PictureSpec& spec)
+    : Node(stage, spec.name, spec.position, spec.width, spec.height), face_(spec.face) {}
+
+Control::Control(Stage& stage, std::shared_ptr<const ButtonSpec> spec)
+    : Node(stage, spec->name, spec->position, spec->width, spec->height), spec_(std::move(spec)) {}
+
+void Control::setPressed(bool pressed) {
+    if (pressed == pressed_) return;
+    pressed_ = pressed;
+    stage().markChanged();
+}
+
+LabelButton::LabelButton(Stage& stage, std::shared_ptr<const ButtonSpec> spec) : Control(stage, std::move(spec)) {
+    fonts_.begin(stage.fonts(), this->spec().labelFonts);
+    fonts_.afterConstruction();
+}
+
+void ToggleView::flip() {
+    if (currentPage() == 1)
+        nextPage();
+    else if (currentPage() == 2)
+        previousPage();
+}
+
+NodePtr TextSpec::instantiate(Stage& stage) const { return std::make_shared<TextNode>(stage, *this); }
+
+NodePtr PictureSpec::instantiate(Stage& stage) const { return std::make_shared<PictureNode>(stage, *this); }
+
+NodePtr ButtonSpec::instantiate(Stage& stage) const {
+    auto self = std::static_pointer_cast<const ButtonSpec>(shared_from_this());
+    if (!label.empty()) return std::make_shared<LabelButton>(stage, self);
+    return std::make_shared<PictureButton>(stage, self);
+}
+
+NodePtr ViewSpec::instantiate(Stage& stage) const {
+    ViewSpecPtr self(std::static_pointer_cast<const ViewSpec>(shared_from_this()));
+    switch (type) {
+        case ViewType::Toggle: return std::make_shared<ToggleView>(stage, self);
+        case ViewType::DetailOverlay: return std::make_shared<DetailOverlay>(stage, self);
+        case ViewType::Paged: break;
+    }
+    return std::make_shared<PagedView>(stage, self);
+}
+
+}  // namespace bodyguide

@@ -1,0 +1,105 @@
+// The leaf objects placed on views, and the small view kinds built on PagedView.
+//
+// TextNode shows one TextBlock; PictureNode a picture or vector icon; PictureButton and
+// LabelButton are tap targets with a picture face or a one-block text face and no behaviour of
+// their own: the view that holds them attaches their handlers. ToggleView flips between its pages
+// 1 and 2, DetailOverlay rests on page 1 and returns there from its detail pages, and PagedPair
+// pages two views of equal page count with one pair of arrows.
+#pragma once
+
+#include <any>
+#include <cstdint>
+
+#include "views/font_readiness.h"
+#include "views/paged_view.h"
+#include "views/scene_spec.h"
+#include "views/text_block.h"
+
+namespace bodyguide {
+
+class TextNode : public Node {
+public:
+    TextNode(Stage& stage, const TextSpec& spec);
+
+    const TextBlock& block() const { return block_; }
+    void replaceText(std::string text);
+    // Bumped on every change of the text, so a renderer can keep its layout until then.
+    std::uint64_t revision() const { return revision_; }
+    // The renderer's laid-out text for this block instance; it lives and dies with the node.
+    std::any& layoutCache() { return layoutCache_; }
+
+private:
+    TextBlock block_;
+    std::uint64_t revision_ = 0;
+    std::any layoutCache_;
+};
+
+class PictureNode : public Node {
+public:
+    PictureNode(Stage& stage, const PictureSpec& spec);
+    const PictureFace& face() const { return face_; }
+
+private:
+    PictureFace face_;
+};
+
+class Control : public Node {
+public:
+    Control(Stage& stage, std::shared_ptr<const ButtonSpec> spec);
+    const ButtonSpec& spec() const { return *spec_; }
+    bool pressed() const { return pressed_; }
+    void setPressed(bool pressed);
+
+private:
+    std::shared_ptr<const ButtonSpec> spec_;
+    bool pressed_ = false;
+};
+
+class PictureButton : public Control {
+public:
+    using Control::Control;
+};
+
+// A button whose face is one text block, the same in its normal, hover and pressed states.
+class LabelButton : public Control {
+public:
+    LabelButton(Stage& stage, std::shared_ptr<const ButtonSpec> spec);
+    const TextBlock& label() const { return spec().label.front(); }
+    bool fontsReady() const { return fonts_.ready(); }
+    std::any& layoutCache() { return layoutCache_; }
+
+private:
+    FontReadiness fonts_;
+    std::any layoutCache_;
+};
+
+// Page 1 closed or hidden, page 2 open or shown.
+class ToggleView : public PagedView {
+public:
+    using PagedView::PagedView;
+    // On page 1 goes to the next page, on page 2 to the previous one, elsewhere does nothing.
+    void flip();
+};
+
+class DetailOverlay : public PagedView {
+public:
+    using PagedView::PagedView;
+    void showDetail(int page) { goToPage(page); }
+    void returnToRest() { goToPage(1); }
+};
+
+// Two views paged together; nothing but their equal page counts keeps them in step.
+struct PagedPair {
+    PagedView& first;
+    PagedView& second;
+    void next() {
+        first.nextPage();
+        second.nextPage();
+    }
+    void previous() {
+        first.previousPage();
+        second.previousPage();
+    }
+};
+
+}  // namespace bodyguide
