@@ -98,14 +98,18 @@ void PagedView::addChild(NodePtr child) {
     stage().markChanged();
 }
 
-void PagedView::removeChild(Node* child) {
+NodePtr PagedView::takeChild(Node* child) {
     auto it = std::find_if(added_.begin(), added_.end(), [&](const NodePtr& n) { return n.get() == child; });
-    if (it == added_.end()) return;
+    if (it == added_.end()) return nullptr;
     NodePtr node = std::move(*it);
     added_.erase(it);
     node->markDiscarded();
-    stage().bury(std::move(node));
     stage().markChanged();
+    return node;
+}
+
+void PagedView::removeChild(Node* child) {
+    if (NodePtr node = takeChild(child)) stage().bury(std::move(node));
 }
 
 void PagedView::forEachChild(const std::function<void(Node&)>& visit) const {

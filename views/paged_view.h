@@ -23,6 +23,9 @@ class TextNode;
 class PagedView;
 
 using EntryAction = std::function<void(PagedView&)>;
+// Wires a freshly created view: sets its entry actions (and so, through them, its handlers).
+using Behaviour = std::function<void(PagedView&)>;
+using BehaviourTable = std::map<std::string, Behaviour>;
 
 class PagedView : public Node {
 public:
@@ -53,6 +56,13 @@ public:
     // Objects added by code rather than placement stay until removed (the module containers).
     void addChild(NodePtr child);
     void removeChild(Node* child);
+    // Removes an added child and hands it over, discarded but not yet destroyed.
+    NodePtr takeChild(Node* child);
+
+    // Behaviours that wire the views created inside this one, found before the stage's own
+    // (a loaded module brings its code this way, and takes it away with its view).
+    void setBehaviours(std::shared_ptr<const BehaviourTable> behaviours) { behaviours_ = std::move(behaviours); }
+    const BehaviourTable* behaviours() const { return behaviours_.get(); }
 
     // Live objects in drawing order: placed objects in placement order, then added ones.
     void forEachChild(const std::function<void(Node&)>& visit) const;
@@ -76,9 +86,10 @@ private:
     bool moving_ = true;
     unsigned changeSerial_ = 0;
     std::map<int, EntryAction> entryActions_;
-    std::vector<NodePtr> placed_;  // one slot per placement of the spec; null while absent
+    std::vector<NodePtr> placed_;  // one slot per placed object; null while absent
     std::vector<NodePtr> added_;
     FontReadiness fonts_;
+    std::shared_ptr<const BehaviourTable> behaviours_;
 };
 
 }  // namespace bodyguide

@@ -16,9 +16,13 @@ void Stage::setBehaviour(const std::string& key, Behaviour behaviour) { behaviou
 
 void Stage::wireAndStart(PagedView& view) {
     const ViewSpec& spec = view.spec();
-    auto it = behaviours_.find(spec.behaviour.empty() ? spec.name : spec.behaviour);
-    if (it != behaviours_.end()) {
-        Behaviour behaviour = it->second;
+    const std::string& key = spec.behaviour.empty() ? spec.name : spec.behaviour;
+    const BehaviourTable* found = nullptr;
+    for (const PagedView* scope = &view; scope && !found; scope = scope->parent())
+        if (scope->behaviours() && scope->behaviours()->count(key)) found = scope->behaviours();
+    if (!found && behaviours_.count(key)) found = &behaviours_;
+    if (found) {
+        Behaviour behaviour = found->at(key);
         behaviour(view);
     }
     view.start();

@@ -15,14 +15,11 @@
 
 #include "views/font_readiness.h"
 #include "views/node.h"
+#include "views/paged_view.h"
 #include "views/scene_spec.h"
 
 namespace bodyguide {
 
-class PagedView;
-
-// Wires a freshly created view: sets its entry actions (and so, through them, its handlers).
-using Behaviour = std::function<void(PagedView&)>;
 
 class Stage {
 public:
@@ -35,7 +32,8 @@ public:
 
     void setBehaviour(const std::string& key, Behaviour behaviour);
     // Runs the code registered for a freshly instantiated view (its behaviour key, else its
-    // name), then its creation steps: fonts, page-1 objects, page-1 entry action.
+    // name; the nearest enclosing view's table first, then the stage's), then its creation steps:
+    // fonts, page-1 objects, page-1 entry action.
     void wireAndStart(PagedView& view);
 
     // Creates the root view; the previous root, if any, is discarded.
@@ -72,7 +70,7 @@ public:
 
 private:
     FontService& fonts_;
-    std::map<std::string, Behaviour> behaviours_;
+    BehaviourTable behaviours_;
     std::shared_ptr<PagedView> root_;
     std::vector<NodePtr> graveyard_;
     int batchDepth_ = 0;

@@ -1,0 +1,183 @@
+#include "exercises/exercise_set.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "views/content_error.h"
+#include "views/paged_view.h"
+
+namespace bodyguide {
+
+namespace {
+
+constexpr const char* setFont = "Font3_12";
+constexpr const char* setFamily = "ae_AlMohanad";
+constexpr int setTextSize = 28;
+constexpr Colour setColour{0x66, 0x00, 0x99};
+
+// Page layout on the stage: the picture on the left, the texts right-aligned on the right.
+constexpr double margin = 12, gap = 6, pictureWidth = 236, pictureHeight = 380;
+
+enum class Kind { Start, Movement, Count };
+constexpr std::array<const char*, 3> kindNames{"start", "movement", "count"};
+
+struct Box {
+    double width = 0, height = 0;
+};
+
+Box readBox(const JsonReader& r) {
+    if (r.size() != 2) r.fail("must be [width, height]");
+    Box box{r.at(0).number(), r.at(1).number()};
+    if (!(box.width > 0 && box.height > 0)) r.fail("width and height must be greater than 0");
+    return box;
+}
+
+Kind readKind(const JsonReader& r) {
+    std::string name = r.string();
+    for (std::size_t i = 0; i < kindNames.size(); ++i)
+        if (name == kindNames[i]) return static_cast<Kind>(i);
+    r.fail("\"" + name + "\" is not one of start, movement, count");
+}
+
+PageRange readRange(const JsonReader& r, int pageCount) {
+    if (r.size() != 2) r.fail("must be [first, last]");
+    PageRange range{r.at(0).integer(), r.at(1).integer()};
+    if (range.first > range.last) r.fail("page range " + std::to_string(range.first) + " to " + std::to_string(range.last) + " is reversed");
+    if (range.first < 1 || range.last > pageCount)
+        r.fail("page range " + std::to_string(range.first) + " to " + std::to_string(range.last) +
+               " is outside the set's " + std::to_string(pageCount) + " pages");
+    return range;
+}
+
+std::shared_ptr<TextSpec> makeBlock(Kind kind, Box box, double lineHeight, std::vector<std::string> paragraphs) {
+    auto spec = std::make_shared<TextSpec>();
+    spec->block.width = box.width;
+    spec->block.height = box.height;
+    for (std::string& text : paragraphs) {
+        TextRun run{std::move(text), setFamily, setTextSize, Weight::Normal, setColour, lineHeight};
+        spec->block.paragraphs.push_back(
+            Paragraph{Align::Justify, kind == Kind::Count ? LastLineAlign::Center : LastLineAlign::End, {run}});
+    }
+    return spec;
+}
+
+// Where each kind of block stands: right-aligned in the text column, the count line centred under
+// the two descriptions.
+Point blockPosition(Kind kind, Box box, const std::array<Box, 3>& boxes) {
+    const double right = 800 - margin;
+    const double columnWidth = std::max(boxes[0].width, boxes[1].width);
+    switch (kind) {
+        case Kind::Start: return {right - box.width, margin};
+        case Kind::Movement: return {right - box.width, margin + boxes[0].height + gap};
+        case Kind::Count: break;
+    }
+    return {right - columnWidth / 2 - box.width / 2, margin + boxes[0].height + boxes[1].height + 2 * gap};
+}
+
+}  // namespace
+
+std::shared_ptr<ViewSpec> loadExerciseSet(const JsonReader& r, const SceneLoader& loader) {
+    r.expectObject();
+    auto view = std::make_shared<ViewSpec>();
+    view->sourceFile = r.file();
+    view->behaviour = exerciseSetBehaviour;
+    view->fonts = {setFont};
+    JsonReader pageCount = r.field("pageCount");
+    view->pageCount = pageCount.integer();
+    if (view->pageCount < 1) pageCount.fail("must be at least 1");
+    const std::string name = r.field("view").string();
+
+    std::array<Box, 3> boxes;
+    std::array<double, 3> lineHeights;
+    JsonReader boxField = r.field("boxes"), lineField = r.field("lineHeight");
+    for (std::size_t k = 0; k < 3; ++k) {
+        boxes[k] = readBox(boxField.field(kindNames[k]));
+        lineHeights[k] = lineField.field(kindNames[k]).number();
+        if (!(lineHeights[k] > 0)) lineField.field(kindNames[k]).fail("must be greater than 0");
+    }
+
+    JsonReader pictures = r.field("pictures");
+    if (static_cast<int>(pictures.size()) != view->pageCount)
+        pictures.fail("needs one picture per page (" + std::to_string(view->pageCount) + ")");
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        JsonReader p = pictures.at(i);
+        const int page = static_cast<int>(i) + 1;
+        if (p.field("page").integer() != page) p.field("page").fail("must be " + std::to_string(page) + ": pictures go in page order");
+        auto picture = std::make_shared<PictureSpec>();
+        picture->pages = {page, page};
+        picture->position = {margin, margin};
+        picture->width = pictureWidth;
+        picture->height = pictureHeight;
+        char file[64];
+        std::snprintf(file, sizeof file, "exercises/%s/%02d.png", name.c_str(), page);
+        picture->face = {file, "", p.field("caption").string()};
+        view->objects.push_back(picture);
+    }
+
+    // Which block of each kind covers each page, to check that every page has exactly one.
+    std::vector<std::array<int, 3>> cover(static_cast<std::size_t>(view->pageCount) + 1, {-1, -1, -1});
+    std::pair<int, int> previous{0, -1};  // (first page, kind) of the block before, for the order
+    JsonReader blocks = r.field("blocks");
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        JsonReader b = blocks.at(i);
+        const Kind kind = readKind(b.field("kind"));
+        const PageRange range = readRange(b.field("pages"), view->pageCount);
+        const std::pair<int, int> order{range.first, static_cast<int>(kind)};
+        if (order <= previous) b.fail("blocks go by first page, then start, movement, count");
+        previous = order;
+
+        std::vector<std::string> paragraphs;
+        if (auto list = b.optionalField("paragraphs")) {
+            for (std::size_t p = 0; p < list->size(); ++p) paragraphs.push_back(list->at(p).string());
+            if (paragraphs.empty()) list->fail("needs at least one paragraph");
+        } else {
+            paragraphs.push_back(b.field("text").string());
+        }
+        if (kind == Kind::Count && (paragraphs.size() != 1 || (paragraphs[0] != "10-10" && paragraphs[0] != "10-12")))
+            b.fail("a count line reads \"10-10\" or \"10-12\"");
+
+        for (int page = range.first; page <= range.last; ++page) {
+            int& covering = cover[static_cast<std::size_t>(page)][static_cast<std::size_t>(kind)];
+            if (covering >= 0)
+                b.fail(std::string("page ") + std::to_string(page) + " already has a " + kindNames[static_cast<std::size_t>(kind)] +
+                       " block (" + blocks.path() + "/" + std::to_string(covering) + ")");
+            covering = static_cast<int>(i);
+        }
+        const Box box = b.has("box") ? readBox(b.field("box")) : boxes[static_cast<std::size_t>(kind)];
+        auto spec = makeBlock(kind, box, lineHeights[static_cast<std::size_t>(kind)], std::move(paragraphs));
+        spec->pages = range;
+        spec->position = blockPosition(kind, box, boxes);
+        view->objects.push_back(spec);
+    }
+    for (int page = 1; page <= view->pageCount; ++page)
+        for (std::size_t k = 0; k < 3; ++k)
+            if (cover[static_cast<std::size_t>(page)][k] < 0)
+                blocks.fail("page " + std::to_string(page) + " has no " + kindNames[k] + " block");
+
+    // The blocks name only the set's family; the loader's catalog must know it.
+    if (!loader.fontCatalog().byResource(setFont)) r.fail(std::string("the font map has no ") + setFont);
+    return view;
+}
+
+void addExerciseSetKind(SceneLoader& loader) {
+    loader.addKind("exercise-set", [](const JsonReader& o, const ViewSpec&, SceneLoader& l) {
+        JsonReader fileField = o.field("file");
+        const std::string file = l.contentRoot() + "/" + fileField.string();
+        nlohmann::json json;
+        try {
+            json = JsonReader::parseFile(file);
+        } catch (const ContentError& e) {
+            throw ContentError(std::string(e.what()) + " (named at " + o.file() + ": " + fileField.path() + ")");
+        }
+        return loadExerciseSet(JsonReader(json, file), l);
+    });
+}
+
+void installExerciseSetBehaviour(Stage& stage) {
+    stage.setBehaviour(exerciseSetBehaviour, [](PagedView& set) {
+        set.setEntryAction(1, [](PagedView& view) { view.hold(); });
+    });
+}
+
+}  // namespace bodyguide

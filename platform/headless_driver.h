@@ -1,0 +1,52 @@
+// HeadlessDriver: runs the program without a window from a script, one command per line.
+//
+//   tick [N]        advance N display ticks (default 1)
+//   tap NAME        tap the control of that instance name on what is shown (any depth)
+//   tap X Y         tap at stage coordinates
+//   down X Y | move X Y | up X Y    touch-begin, move and touch-end of one finger
+//   type NAME TEXT  set the text of a number field (TEXT is the rest of the line)
+//   shot FILE       write what is shown as a PNG, at stage size
+//   state           print one line of JSON
+//
+// Blank lines and lines starting with '#' are skipped. The first command that cannot be carried
+// out stops the run with "line N: message" and exit code 2; a finished script exits 0. Time is
+// simulated: each tick advances the clock by one tick period, and nothing else does.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "platform/input_router.h"
+#include "platform/renderer.h"
+#include "platform/state_report.h"
+#include "views/stage.h"
+
+namespace bodyguide {
+
+class HeadlessDriver {
+public:
+    // Sets the text of a number field by instance name; false when there is no such field shown.
+    using TypeInto = std::function<bool(const std::string& name, const std::string& text)>;
+
+    HeadlessDriver(Stage& stage, InputRouter& input, Renderer& renderer, int tickRate);
+
+    void setStateExtras(StateExtras extras) { extras_ = std::move(extras); }
+    void setTypeInto(TypeInto typeInto) { typeInto_ = std::move(typeInto); }
+
+    int run(std::istream& script, std::ostream& out, std::ostream& errors);
+
+private:
+    // Carries out one line; returns an error message, empty on success.
+    std::string execute(const std::string& line, std::ostream& out);
+    InputRouter::Millis now() const;
+
+    Stage& stage_;
+    InputRouter& input_;
+    Renderer& renderer_;
+    int tickRate_;
+    StateExtras extras_;
+    TypeInto typeInto_;
+};
+
+}  // namespace bodyguide

@@ -1,0 +1,55 @@
+// InputRouter: turns pointer presses, moves and releases on stage coordinates into the scene's
+// own events (tap, touch-begin, touch-end) on the topmost node that takes them.
+//
+// Hit-testing walks what is shown in drawing order and picks the last (topmost) node under the
+// point that has a handler for the event kind; nodes without one let the event through to what
+// lies beneath. A tap is a press and a release on the same control, moving no further than
+// `tapSlop` stage units and lasting no longer than `tapTime`. Each touch id is tracked apart, so a
+// second finger neither completes nor cancels the first one's tap. Everything goes through
+// Stage::deliver, which drops events until the touch-point input mode is selected.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "views/node.h"
+#include "views/stage.h"
+
+namespace bodyguide {
+
+class InputRouter {
+public:
+    using Millis = std::int64_t;
+    static constexpr double tapSlop = 12;
+    static constexpr Millis tapTime = 1000;
+
+    explicit InputRouter(Stage& stage) : stage_(stage) {}
+
+    // Sees every press first; returning true keeps it from the stage (a dismissable advert).
+    void setPressFilter(std::function<bool(Point)> filter) { pressFilter_ = std::move(filter); }
+
+    void press(int touchId, Point at, Millis time);
+    void move(int touchId, Point at);
+    void release(int touchId, Point at, Millis time);
+
+    // The topmost node under `at` with a handler for `kind`, or null.
+    Node* hitTest(Point at, EventKind kind) const;
+
+private:
+    struct Touch {
+        std::weak_ptr<Node> tapTarget;
+        Point start;
+        Millis startTime = 0;
+        bool slipped = false;
+    };
+
+    void setPressed(Node* node, bool pressed);
+
+    Stage& stage_;
+    std::function<bool(Point)> pressFilter_;
+    std::map<int, Touch> touches_;
+};
+
+}  // namespace bodyguide

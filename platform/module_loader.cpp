@@ -1,0 +1,78 @@
+#include "platform/module_loader.h"
+
+#include <dlfcn.h>
+
+namespace bodyguide {
+
+ModuleLoader::ModuleLoader(Stage& stage, std::string moduleFolder, std::string fileName, std::string contentDir)
+    : stage_(stage), path_(moduleFolder + "/" + fileName), contentDir_(std::move(contentDir)) {}
+
+ModuleLoader::~ModuleLoader() {
+    for (std::thread& worker : workers_) worker.join();
+}
+
+std::shared_ptr<ModuleContainer> ModuleLoader::createContainer(const std::string& name) {
+    return std::make_shared<ModuleContainer>(stage_, name);
+}
+
+ModuleLoader::Result ModuleLoader::open(const std::string& path) {
+    Result result;
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return result;
+    std::shared_ptr<void> code(handle, [](void* h) { dlclose(h); });
+    auto entryFunction = reinterpret_cast<ModuleEntryFunction>(dlsym(handle, moduleEntryPoint));
+    if (!entryFunction) return result;
+    const ModuleEntry* entry = entryFunction();
+    if (!entry || entry->version != moduleApiVersion || !entry->create) return result;
+    result.code = std::move(code);
+    result.entry = entry;
+    return result;
+}
+
+void ModuleLoader::load(ModuleContainer& container) {
+    const unsigned number = container.beginLoad();
+    std::weak_ptr<Node> target = container.shared_from_this();
+    workers_.emplace_back([this, target, number] {
+        Result result = open(path_);
+        result.container = target;
+        result.loadNumber = number;
+        std::lock_guard lock(mutex_);
+        finished_.push_back(std::move(result));
+    });
+}
+
+void ModuleLoader::deliverResults() {
+    std::vector<Result> results;
+    {
+        std::lock_guard lock(mutex_);
+        results.swap(finished_);
+    }
+    for (Result& result : results) {
+        auto container = std::dynamic_pointer_cast<ModuleContainer>(result.container.lock());
+        const bool wanted = container && !container->discarded() && container->state() == ModuleState::Loading &&
+                            container->loadNumber() == result.loadNumber;
+        if (!wanted) continue;  // the code closes as `result` goes
+        if (!result.entry) {
+            container->unload();
+            continue;
+        }
+        std::shared_ptr<PagedView> view;
+        try {
+            view = result.entry->create(stage_, contentDir_);
+        } catch (...) {
+            view = nullptr;  // a module that cannot build its view is a failed load
+        }
+        if (view)
+            container->show(std::move(view), std::move(result.code));
+        else
+            container->unload();
+    }
+}
+
+void ModuleLoader::finishLoads() {
+    for (std::thread& worker : workers_) worker.join();
+    workers_.clear();
+    deliverResults();
+}
+
+}  // namespace bodyguide

@@ -1,0 +1,57 @@
+// ModuleLoader: loads a separately packaged module into a container, in the background.
+//
+// The module file is found beside the executable by its fixed name, never through the working
+// directory or a search path. A worker thread opens the file and checks its versioned entry point;
+// the result is taken on the UI thread (deliverResults, between events), where the module's view
+// is created and shown. A result for a container that has since been unloaded, reloaded or
+// discarded is dropped, and a failed load leaves the container empty without a word.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "views/module_api.h"
+#include "views/module_container.h"
+#include "views/services.h"
+
+namespace bodyguide {
+
+class ModuleLoader : public ModuleService {
+public:
+    ModuleLoader(Stage& stage, std::string moduleFolder, std::string fileName, std::string contentDir);
+    ~ModuleLoader();
+    ModuleLoader(const ModuleLoader&) = delete;
+    ModuleLoader& operator=(const ModuleLoader&) = delete;
+
+    std::shared_ptr<ModuleContainer> createContainer(const std::string& name) override;
+    // Starts loading the module file into the container; returns at once.
+    void load(ModuleContainer& container) override;
+    void unload(ModuleContainer& container) override { container.unload(); }
+
+    // On the UI thread: shows every module whose load has finished and is still wanted.
+    void deliverResults();
+    // Waits for every load under way, then delivers (the headless driver keeps runs repeatable).
+    void finishLoads();
+
+private:
+    struct Result {
+        std::weak_ptr<Node> container;
+        unsigned loadNumber = 0;
+        std::shared_ptr<void> code;  // the open module file; closing it is its deleter
+        const ModuleEntry* entry = nullptr;
+    };
+
+    static Result open(const std::string& path);
+
+    Stage& stage_;
+    std::string path_;
+    std::string contentDir_;
+    std::mutex mutex_;
+    std::vector<Result> finished_;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace bodyguide

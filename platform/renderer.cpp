@@ -1,0 +1,155 @@
+#include "platform/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/icons.h"
+#include "views/view_kinds.h"
+
+namespace bodyguide {
+
+namespace {
+// The embedded font the placeholder captions are set in.
+constexpr const char* captionFont = "Font3_12";
+constexpr const char* captionFamily = "ae_AlMohanad";
+
+TextBlock captionBlock(const std::string& caption, const Rect& box) {
+    TextBlock block;
+    block.width = box.width;
+    block.height = box.height;
+    block.verticalAlign = VerticalAlign::Middle;
+    int size = static_cast<int>(std::clamp(std::min(box.width / 9, box.height / 4), 10.0, 26.0));
+    TextRun run{caption, captionFamily, size, Weight::Normal, Colour{0x5a, 0x4a, 0x78}, 110};
+    block.paragraphs.push_back(Paragraph{Align::Center, LastLineAlign::Center, {run}});
+    return block;
+}
+
+void roundedRect(cairo_t* cr, const Rect& r, double radius) {
+    radius = std::min({radius, r.width / 2, r.height / 2});
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, r.x + r.width - radius, r.y + radius, radius, -M_PI / 2, 0);
+    cairo_arc(cr, r.x + r.width - radius, r.y + r.height - radius, radius, 0, M_PI / 2);
+    cairo_arc(cr, r.x + radius, r.y + r.height - radius, radius, M_PI / 2, M_PI);
+    cairo_arc(cr, r.x + radius, r.y + radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+}  // namespace
+
+Renderer::Renderer(TextEngine& text, PictureCache& pictures, FontService& fonts) : text_(text), pictures_(pictures) {
+    if (fonts.isAvailable(captionFont)) fonts.registerFont(captionFont);
+}
+
+void Renderer::draw(cairo_t* cr, const Stage& stage) {
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, Stage::width, Stage::height);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 0.97, 0.96, 0.99);
+    cairo_paint(cr);
+    if (stage.root()) drawNode(cr, *stage.root());
+    if (overlay_.draw) overlay_.draw(cr);
+    cairo_restore(cr);
+    drawnOnce_ = true;
+    drawnChanges_ = stage.changes();
+    drawnOverlay_ = overlayRevision();
+}
+
+void Renderer::drawNode(cairo_t* cr, Node& node) {
+    const Rect box = node.bounds();
+    if (auto* view = dynamic_cast<PagedView*>(&node)) {
+        view->forEachChild([&](Node& child) { drawNode(cr, child); });
+    } else if (auto* text = dynamic_cast<TextNode*>(&node)) {
+        if (!text->parent() || text->parent()->fontsReady())
+            text_.draw(cr, text->block(), box.x, box.y, text->layoutCache(), text->revision());
+    } else if (auto* picture = dynamic_cast<PictureNode*>(&node)) {
+        drawPicture(cr, picture->face(), box, false);
+    } else if (auto* label = dynamic_cast<LabelButton*>(&node)) {
+        if (label->fontsReady()) text_.draw(cr, label->label(), box.x, box.y, label->layoutCache(), 0);
+    } else if (auto* button = dynamic_cast<Control*>(&node)) {
+        const ButtonSpec& spec = button->spec();
+        const bool pressed = button->pressed() && !spec.plain;
+        if (pressed && (!spec.pressedFace.file.empty() || !spec.pressedFace.icon.empty()))
+            drawPicture(cr, spec.pressedFace, box, false);
+        else
+            drawPicture(cr, spec.face, box, pressed);
+    }
+}
+
+void Renderer::drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box, bool pressed) {
+    if (!face.icon.empty()) {
+        drawIcon(cr, face.icon, box.x, box.y, box.width, box.height, pressed);
+        return;
+    }
+    cairo_surface_t* picture = pictures_.get(face.file);
+    if (!picture) {
+        drawPlaceholder(cr, face.caption, box);
+        return;
+    }
+    const double w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
+    cairo_save(cr);
+    cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    cairo_clip(cr);
+    cairo_translate(cr, box.x, box.y);
+    cairo_scale(cr, box.width / w, box.height / h);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    if (pressed) {
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+        cairo_mask_surface(cr, picture, 0, 0);
+    }
+    cairo_restore(cr);
+}
+
+void Renderer::drawPlaceholder(cairo_t* cr, const std::string& caption, const Rect& box) {
+    Rect card{box.x + 1, box.y + 1, box.width - 2, box.height - 2};
+    if (card.width <= 0 || card.height <= 0) return;
+    cairo_save(cr);
+    roundedRect(cr, card, 10);
+    cairo_set_source_rgb(cr, 0.93, 0.91, 0.97);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.72, 0.67, 0.82);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+
+    // A small landscape glyph above the caption says "picture".
+    const double glyph = std::min(card.width, card.height) * 0.22;
+    const double gx = card.x + card.width / 2, gy = card.y + card.height * 0.3;
+    cairo_set_source_rgb(cr, 0.72, 0.67, 0.82);
+    cairo_move_to(cr, gx - glyph, gy + glyph * 0.5);
+    cairo_line_to(cr, gx - glyph * 0.3, gy - glyph * 0.4);
+    cairo_line_to(cr, gx + glyph * 0.15, gy + glyph * 0.1);
+    cairo_line_to(cr, gx + glyph * 0.5, gy - glyph * 0.2);
+    cairo_line_to(cr, gx + glyph, gy + glyph * 0.5);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_arc(cr, gx + glyph * 0.55, gy - glyph * 0.6, glyph * 0.16, 0, 2 * M_PI);
+    cairo_fill(cr);
+
+    if (!caption.empty()) {
+        Rect textBox{card.x + 6, card.y + card.height * 0.45, card.width - 12, card.height * 0.5};
+        std::string key = caption + "|" + std::to_string(textBox.width) + "x" + std::to_string(textBox.height);
+        auto& layout = captions_[key];
+        if (!layout) layout = text_.layout(captionBlock(caption, textBox));
+        layout->draw(cr, textBox.x, textBox.y);
+    }
+    cairo_restore(cr);
+}
+
+cairo_surface_t* Renderer::renderImage(const Stage& stage, double scale) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(Stage::width * scale),
+                                                          static_cast<int>(Stage::height * scale));
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    draw(cr, stage);
+    cairo_destroy(cr);
+    return surface;
+}
+
+bool Renderer::writePng(const Stage& stage, const std::string& file) {
+    cairo_surface_t* surface = renderImage(stage);
+    bool ok = cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
+}  // namespace bodyguide

@@ -1,0 +1,66 @@
+// Renderer: composes a frame of the scene tree with Cairo.
+//
+// It draws the root view's current screen and everything placed on it at any depth, in placement
+// order (later objects on top), in stage units; the caller sets the scale. Pictures come from the
+// cache, absent ones as placeholder cards with their caption; icons are vectors; text blocks go
+// through the text engine with their layout kept per block instance.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/pictures.h"
+#include "platform/text_engine.h"
+#include "views/scene_spec.h"
+#include "views/stage.h"
+
+namespace bodyguide {
+
+class Node;
+
+class Renderer {
+public:
+    Renderer(TextEngine& text, PictureCache& pictures, FontService& fonts);
+
+    // Draws the whole stage (background included) in stage units into `cr`.
+    void draw(cairo_t* cr, const Stage& stage);
+    // Whether the stage (or the overlay) changed since the last draw.
+    bool needsFrame(const Stage& stage) const {
+        return !drawnOnce_ || stage.changes() != drawnChanges_ || overlayRevision() != drawnOverlay_;
+    }
+
+    // Something drawn above the whole stage (the advertising placeholders), with a revision that
+    // changes whenever its look does.
+    struct Overlay {
+        std::function<void(cairo_t*)> draw;
+        std::function<unsigned()> revision;
+    };
+    void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+
+    // Renders the stage into a new image surface of stage size times `scale`.
+    cairo_surface_t* renderImage(const Stage& stage, double scale = 1.0);
+    // Writes what is shown as a PNG at stage size; false if the file cannot be written.
+    bool writePng(const Stage& stage, const std::string& file);
+
+private:
+    void drawNode(cairo_t* cr, Node& node);
+    void drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box, bool pressed);
+    void drawPlaceholder(cairo_t* cr, const std::string& caption, const Rect& box);
+
+    TextEngine& text_;
+    PictureCache& pictures_;
+    std::map<std::string, std::shared_ptr<const TextLayout>> captions_;
+    unsigned overlayRevision() const { return overlay_.revision ? overlay_.revision() : 0; }
+
+    Overlay overlay_;
+    bool drawnOnce_ = false;
+    std::uint64_t drawnChanges_ = 0;
+    unsigned drawnOverlay_ = 0;
+};
+
+}  // namespace bodyguide

@@ -1,0 +1,23 @@
+// StateReport: the driver's one-line JSON picture of what exists now.
+//
+// Keys of "views", "texts", "fields", "scroll" and "drag" are instance-name paths from the root
+// view; "modules" lists the root's module containers, oldest first. The lists the scene cannot
+// know (addresses opened, advertising calls) come from the services through `extras`.
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "views/stage.h"
+
+namespace bodyguide {
+
+struct StateExtras {
+    std::function<nlohmann::json()> opened;
+    std::function<nlohmann::json()> ads;
+};
+
+nlohmann::ordered_json describeState(const Stage& stage, const StateExtras& extras);
+
+}  // namespace bodyguide

@@ -1,0 +1,231 @@
+#include "platform/text_engine.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace bodyguide {
+
+namespace {
+
+constexpr double margin = TextBlock::innerMargin;
+
+double toUnits(int pango) { return static_cast<double>(pango) / PANGO_SCALE; }
+int toPango(double units) { return static_cast<int>(std::lround(units * PANGO_SCALE)); }
+
+// Text as Pango needs it: valid UTF-8 (a bad byte becomes U+FFFD rather than failing the layout).
+std::string validUtf8(const std::string& text) {
+    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+    std::string out(valid);
+    g_free(valid);
+    return out;
+}
+
+void insert(PangoAttrList* list, PangoAttribute* attribute, guint start, guint end) {
+    attribute->start_index = start;
+    attribute->end_index = end;
+    pango_attr_list_insert(list, attribute);
+}
+
+PangoAlignment pangoAlignment(const Paragraph& paragraph) {
+    auto fromLast = [](LastLineAlign a) {
+        return a == LastLineAlign::Start ? PANGO_ALIGN_LEFT : a == LastLineAlign::Center ? PANGO_ALIGN_CENTER : PANGO_ALIGN_RIGHT;
+    };
+    switch (paragraph.align) {
+        case Align::Start: return PANGO_ALIGN_LEFT;
+        case Align::Center: return PANGO_ALIGN_CENTER;
+        case Align::End: return PANGO_ALIGN_RIGHT;
+        case Align::Justify: return fromLast(paragraph.lastLine);  // places the last line only
+    }
+    return PANGO_ALIGN_LEFT;
+}
+
+void setSource(cairo_t* cr, Colour c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
+
+}  // namespace
+
+// ---- TextLayout ----
+
+TextLayout::~TextLayout() {
+    for (PangoLayout* paragraph : paragraphs_) g_object_unref(paragraph);
+}
+
+const TextLayout::Line& TextLayout::lineAt(int line) const {
+    return lines_[static_cast<std::size_t>(std::clamp(line, 0, lineCount() - 1))];
+}
+
+double TextLayout::lineTop(int line) const { return lines_.empty() ? margin : lineAt(line).top; }
+
+double TextLayout::baseline(int line) const { return lines_.empty() ? margin : lineAt(line).baseline; }
+
+double TextLayout::verticalOffset(int firstLine) const {
+    if (firstLine > 0) return -(lineTop(firstLine) - margin);
+    double room = height_ - 2 * margin - contentHeight_;
+    if (room <= 0 || verticalAlign_ == VerticalAlign::Top) return 0;
+    return verticalAlign_ == VerticalAlign::Middle ? room / 2 : room;
+}
+
+void TextLayout::drawBorder(cairo_t* cr) const {
+    if (!border_ || border_->width <= 0) return;
+    double w = border_->width;
+    setSource(cr, border_->colour);
+    // The frame lies inside the box, its outer edge on the box's edges.
+    cairo_rectangle(cr, 0, 0, width_, height_);
+    if (2 * w < width_ && 2 * w < height_) cairo_rectangle(cr, w, w, width_ - 2 * w, height_ - 2 * w);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr);
+}
+
+void TextLayout::draw(cairo_t* cr, double x, double y, int firstLine) const {
+    firstLine = std::clamp(firstLine, 0, lineCount());
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rectangle(cr, 0, 0, width_, height_);
+    cairo_clip(cr);
+    drawBorder(cr);
+    double dy = verticalOffset(firstLine);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (std::size_t i = static_cast<std::size_t>(firstLine); i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        if (std::min(line.top, line.inkTop) + dy > height_) break;
+        if (std::max(line.top + line.height, line.inkBottom) + dy < 0) continue;
+        cairo_move_to(cr, margin + line.x, line.baseline + dy);
+        pango_cairo_show_layout_line(cr, line.line);
+    }
+    cairo_restore(cr);
+}
+
+// ---- TextEngine ----
+
+TextEngine::TextEngine(FontRegistry& fonts, const FontCatalog& catalog) : fonts_(fonts), catalog_(catalog) {
+    context_ = pango_font_map_create_context(fonts_.fontMap());
+    // Metrics and positions in exact stage units whatever the drawing scale; grey anti-aliasing
+    // with light hinting of the outlines only, which reads well on screens of any density.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context_, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context_, FALSE);
+    pango_context_set_base_dir(context_, PANGO_DIRECTION_LTR);
+    pango_context_set_language(context_, pango_language_from_string(TextBlock::locale));
+}
+
+TextEngine::~TextEngine() {
+    for (auto& [key, description] : descriptions_) pango_font_description_free(description);
+    g_object_unref(context_);
+}
+
+const PangoFontDescription* TextEngine::fontFor(const TextRun& run) const {
+    int size = std::max(run.size, 1);
+    auto key = std::make_tuple(run.family, size, run.weight);
+    auto found = descriptions_.find(key);
+    if (found != descriptions_.end()) return found->second;
+
+    // The catalog's substitutes draw the family, in fallback order, in the weight of their face.
+    std::string families = run.family;
+    Weight weight = run.weight;
+    if (const EmbeddedFont* font = catalog_.byFamily(run.family); font && !font->substitutes.empty()) {
+        families.clear();
+        for (const std::string& name : font->substitutes) families += (families.empty() ? "" : ",") + name;
+        weight = font->drawWeight;
+    }
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, families.c_str());
+    pango_font_description_set_weight(description, weight == Weight::Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(description, PANGO_STYLE_NORMAL);
+    pango_font_description_set_stretch(description, PANGO_STRETCH_NORMAL);
+    pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
+    descriptions_.emplace(key, description);
+    return description;
+}
+
+PangoAttrList* TextEngine::runAttributes(const Paragraph& paragraph, std::string& text) const {
+    PangoAttrList* attributes = pango_attr_list_new();
+    for (const TextRun& run : paragraph.runs) {
+        auto start = static_cast<guint>(text.size());
+        text += validUtf8(run.text);
+        auto end = static_cast<guint>(text.size());
+        // An empty paragraph still takes its run's look: its attributes cover the empty line.
+        if (text.empty()) end = PANGO_ATTR_INDEX_TO_TEXT_END;
+        insert(attributes, pango_attr_font_desc_new(fontFor(run)), start, end);
+        double lineHeight = std::max(run.size, 1) * run.lineHeight / 100;
+        if (lineHeight > 0) insert(attributes, pango_attr_line_height_new_absolute(toPango(lineHeight)), start, end);
+        if (run.colour) {
+            const Colour& c = *run.colour;
+            insert(attributes, pango_attr_foreground_new(c.r * 257, c.g * 257, c.b * 257), start, end);
+        } else {
+            // The smallest alpha Pango takes (0 means "not set"): nothing shows at 8 bits a channel.
+            insert(attributes, pango_attr_foreground_alpha_new(1), start, end);
+        }
+    }
+    return attributes;
+}
+
+PangoLayout* TextEngine::layoutParagraph(const Paragraph& paragraph, double width) const {
+    PangoLayout* layout = pango_layout_new(context_);
+    std::string text;
+    PangoAttrList* attributes = runAttributes(paragraph, text);
+    if (!paragraph.runs.empty()) pango_layout_set_font_description(layout, fontFor(paragraph.runs.front()));
+    pango_layout_set_auto_dir(layout, FALSE);
+    pango_layout_set_width(layout, std::max(toPango(width), 0));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_justify(layout, paragraph.align == Align::Justify);
+    pango_layout_set_alignment(layout, pangoAlignment(paragraph));
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+    return layout;
+}
+
+std::shared_ptr<const TextLayout> TextEngine::layout(const TextBlock& block) const {
+    std::shared_ptr<TextLayout> out(new TextLayout());
+    out->width_ = block.width;
+    out->height_ = block.height;
+    out->verticalAlign_ = block.verticalAlign;
+    out->border_ = block.border;
+    double top = margin;
+    for (const Paragraph& paragraph : block.paragraphs) {
+        PangoLayout* layout = layoutParagraph(paragraph, block.width - 2 * margin);
+        out->paragraphs_.push_back(layout);
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        do {
+            PangoRectangle ink, logical;
+            pango_layout_iter_get_line_extents(iter, &ink, &logical);
+            double baseline = toUnits(pango_layout_iter_get_baseline(iter));
+            out->lines_.push_back({pango_layout_iter_get_line_readonly(iter), toUnits(logical.x),
+                                   top + toUnits(logical.y), top + baseline, toUnits(logical.height),
+                                   top + toUnits(ink.y), top + toUnits(ink.y + ink.height)});
+        } while (pango_layout_iter_next_line(iter));
+        pango_layout_iter_free(iter);
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        top += toUnits(logical.height);
+    }
+    out->contentHeight_ = top - margin;
+    return out;
+}
+
+namespace {
+struct CachedLayout {
+    std::shared_ptr<const TextLayout> layout;
+    std::uint64_t revision = 0;
+    guint fontSerial = 0;
+};
+}  // namespace
+
+void TextEngine::draw(cairo_t* cr, const TextBlock& block, double x, double y, std::any& cache,
+                      std::uint64_t revision) const {
+    guint serial = pango_font_map_get_serial(fonts_.fontMap());
+    auto* cached = std::any_cast<CachedLayout>(&cache);
+    if (!cached || cached->revision != revision || cached->fontSerial != serial) {
+        cache = CachedLayout{layout(block), revision, serial};
+        cached = std::any_cast<CachedLayout>(&cache);
+    }
+    cached->layout->draw(cr, x, y);
+}
+
+}  // namespace bodyguide

@@ -1,0 +1,97 @@
+// TextEngine: lays out and draws TextBlock records with Pango and Cairo.
+//
+// Every paragraph is set left-to-right, the bidirectional algorithm ordering the Arabic inside it,
+// in the embedded fonts only. Layout happens once in stage units, with unhinted metrics and
+// unrounded glyph positions, so a TextLayout draws the same at any scale; drawing reuses it.
+#pragma once
+
+#include <cairo.h>
+#include <pango/pango.h>
+
+#include <any>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/font_registry.h"
+#include "views/font_catalog.h"
+#include "views/text_block.h"
+
+namespace bodyguide {
+
+// One laid-out block, in stage units, ready to draw many times.
+class TextLayout {
+public:
+    ~TextLayout();
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
+
+    int lineCount() const { return static_cast<int>(lines_.size()); }
+    // y of the top of line `line` (0-based) from the box top, before vertical alignment (so the
+    // first line's top is the inner margin); lines outside the range are clamped.
+    double lineTop(int line) const;
+    // The same, of the line's baseline.
+    double baseline(int line) const;
+    // Height of all lines, without the inner margins.
+    double contentHeight() const { return contentHeight_; }
+    double width() const { return width_; }
+    double height() const { return height_; }
+
+    // Draws the block with its box's top-left at (x, y) in the current user space: border, then
+    // the lines, clipped to the box; `firstLine` > 0 draws from that line at the top (for
+    // scrolling; vertical alignment then is top).
+    void draw(cairo_t* cr, double x, double y, int firstLine = 0) const;
+
+private:
+    friend class TextEngine;
+    TextLayout() = default;
+
+    struct Line {
+        PangoLayoutLine* line;  // owned by its paragraph's layout
+        double x;               // left of the line from the box's content edge
+        double top, baseline, height;
+        double inkTop, inkBottom;
+    };
+
+    const Line& lineAt(int line) const;
+    double verticalOffset(int firstLine) const;
+    void drawBorder(cairo_t* cr) const;
+
+    double width_ = 0, height_ = 0;
+    VerticalAlign verticalAlign_ = VerticalAlign::Top;
+    std::optional<Border> border_;
+    std::vector<PangoLayout*> paragraphs_;
+    std::vector<Line> lines_;
+    double contentHeight_ = 0;
+};
+
+class TextEngine {
+public:
+    TextEngine(FontRegistry& fonts, const FontCatalog& catalog);
+    ~TextEngine();
+    TextEngine(const TextEngine&) = delete;
+    TextEngine& operator=(const TextEngine&) = delete;
+
+    std::shared_ptr<const TextLayout> layout(const TextBlock& block) const;
+    // Draws with a per-instance cache kept in `cache` (an std::any the scene node owns); the
+    // layout is redone only when `revision` changes, or when new fonts have been registered.
+    void draw(cairo_t* cr, const TextBlock& block, double x, double y, std::any& cache,
+              std::uint64_t revision) const;
+
+private:
+    PangoLayout* layoutParagraph(const Paragraph& paragraph, double width) const;
+    PangoAttrList* runAttributes(const Paragraph& paragraph, std::string& text) const;
+    const PangoFontDescription* fontFor(const TextRun& run) const;
+
+    FontRegistry& fonts_;
+    const FontCatalog& catalog_;
+    PangoContext* context_ = nullptr;
+    // Font descriptions by family, size and weight, made once.
+    mutable std::map<std::tuple<std::string, int, Weight>, PangoFontDescription*> descriptions_;
+};
+
+}  // namespace bodyguide

@@ -1,0 +1,174 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace bodyguide {
+
+struct Window::Impl {
+    Stage& stage;
+    Renderer& renderer;
+    InputRouter& input;
+    int tickRate;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int pixelWidth = 0, pixelHeight = 0;
+    bool dirty = true;
+    bool sdlStarted = false;
+
+    Impl(Stage& s, Renderer& r, InputRouter& i, int rate) : stage(s), renderer(r), input(i), tickRate(rate) {}
+
+    ~Impl() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+        if (window) SDL_DestroyWindow(window);
+        if (sdlStarted) SDL_Quit();
+    }
+
+    // Scale and offset of the letterboxed stage, in drawable pixels.
+    void placement(double& scale, double& left, double& top) const {
+        scale = std::min(pixelWidth / Stage::width, pixelHeight / Stage::height);
+        left = (pixelWidth - Stage::width * scale) / 2;
+        top = (pixelHeight - Stage::height * scale) / 2;
+    }
+
+    Point toStage(double pixelX, double pixelY) const {
+        double scale, left, top;
+        placement(scale, left, top);
+        return {(pixelX - left) / scale, (pixelY - top) / scale};
+    }
+
+    // Window points (mouse coordinates) to drawable pixels.
+    Point fromWindowPoints(int x, int y) const {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window, &w, &h);
+        return toStage(x * static_cast<double>(pixelWidth) / w, y * static_cast<double>(pixelHeight) / h);
+    }
+
+    Point fromTouch(float x, float y) const { return toStage(x * pixelWidth, y * pixelHeight); }
+
+    void resize() {
+        SDL_GetRendererOutputSize(sdlRenderer, &pixelWidth, &pixelHeight);
+        if (texture) SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    std::max(pixelWidth, 1), std::max(pixelHeight, 1));
+        dirty = true;
+    }
+
+    void present() {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            static_cast<unsigned char*>(pixels), CAIRO_FORMAT_RGB24, pixelWidth, pixelHeight, pitch);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 0.12, 0.10, 0.16);  // letterbox bars
+        cairo_paint(cr);
+        double scale, left, top;
+        placement(scale, left, top);
+        cairo_translate(cr, left, top);
+        cairo_scale(cr, scale, scale);
+        renderer.draw(cr, stage);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        SDL_UnlockTexture(texture);
+        SDL_RenderClear(sdlRenderer);
+        SDL_RenderCopy(sdlRenderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(sdlRenderer);
+        dirty = false;
+    }
+
+    // Returns false when the window was closed.
+    bool handle(const SDL_Event& e) {
+        const auto now = static_cast<InputRouter::Millis>(SDL_GetTicks64());
+        switch (e.type) {
+            case SDL_QUIT: return false;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    resize();
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) dirty = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    input.press(-1, fromWindowPoints(e.button.x, e.button.y), now);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+                    input.move(-1, fromWindowPoints(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    input.release(-1, fromWindowPoints(e.button.x, e.button.y), now);
+                break;
+            case SDL_FINGERDOWN:
+                input.press(static_cast<int>(e.tfinger.fingerId), fromTouch(e.tfinger.x, e.tfinger.y), now);
+                break;
+            case SDL_FINGERMOTION:
+                input.move(static_cast<int>(e.tfinger.fingerId), fromTouch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                input.release(static_cast<int>(e.tfinger.fingerId), fromTouch(e.tfinger.x, e.tfinger.y), now);
+                break;
+            default: break;
+        }
+        return true;
+    }
+};
+
+Window::Window(Stage& stage, Renderer& renderer, InputRouter& input, int tickRate)
+    : impl_(std::make_unique<Impl>(stage, renderer, input, tickRate)) {}
+
+Window::~Window() = default;
+
+bool Window::open(std::string& error) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    impl_->sdlStarted = true;
+    impl_->window = SDL_CreateWindow("bodyguide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1200, 720,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!impl_->window) {
+        error = SDL_GetError();
+        return false;
+    }
+    impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, 0);
+    if (!impl_->sdlRenderer) {
+        error = SDL_GetError();
+        return false;
+    }
+    impl_->resize();
+    impl_->present();
+    firstFrameMillis_ = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                        static_cast<double>(SDL_GetPerformanceFrequency());
+    return true;
+}
+
+void Window::run(const std::function<void()>& betweenEvents) {
+    Impl& w = *impl_;
+    const double period = 1000.0 / w.tickRate;
+    double nextTick = static_cast<double>(SDL_GetTicks64()) + period;
+    for (;;) {
+        const double now = static_cast<double>(SDL_GetTicks64());
+        const int wait = static_cast<int>(std::max(0.0, std::ceil(nextTick - now)));
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, wait)) {
+            do {
+                if (!w.handle(event)) return;
+            } while (SDL_PollEvent(&event));
+        }
+        if (betweenEvents) betweenEvents();
+        while (static_cast<double>(SDL_GetTicks64()) >= nextTick) {
+            w.stage.tick();
+            nextTick += period;
+        }
+        if (w.dirty || w.renderer.needsFrame(w.stage)) w.present();
+    }
+}
+
+}  // namespace bodyguide

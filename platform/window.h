@@ -1,0 +1,39 @@
+// Window: the SDL2 window that shows the stage and feeds it input and display ticks.
+//
+// The stage is scaled to fit the window, letterboxed, and drawn at the window's full pixel
+// resolution (sharp on high-DPI screens). A display tick runs at the build-set rate; a frame is
+// drawn and presented only after something changed or the window was resized or exposed. Mouse
+// buttons and touch fingers become presses, moves and releases on stage coordinates. Closing the
+// window ends the run.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/input_router.h"
+#include "platform/renderer.h"
+#include "views/stage.h"
+
+namespace bodyguide {
+
+class Window {
+public:
+    Window(Stage& stage, Renderer& renderer, InputRouter& input, int tickRate);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Opens the window; false (with the reason in `error`) when no display can be had.
+    bool open(std::string& error);
+    // Runs until the window is closed. `betweenEvents` runs once per loop turn on this thread.
+    void run(const std::function<void()>& betweenEvents = {});
+    // Milliseconds from open() to the first frame presented.
+    double firstFrameMillis() const { return firstFrameMillis_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    double firstFrameMillis_ = 0;
+};
+
+}  // namespace bodyguide

@@ -1,0 +1,130 @@
+// The headless driver on the demo scene: commands, the state line, shots and script errors.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/font_registry.h"
+#include "platform/headless_driver.h"
+#include "platform/text_engine.h"
+#include "shell/demo_scene.h"
+#include "views/font_catalog.h"
+#include "views/paged_view.h"
+#include "views/scene_loader.h"
+
+namespace bodyguide {
+namespace {
+
+class HeadlessDriverTest : public ::testing::Test {
+protected:
+    HeadlessDriverTest() {
+        installDemoBehaviours(stage);
+        stage.start(loader.load(demoSceneFile));
+    }
+
+    struct Run {
+        int code;
+        std::string out, errors;
+    };
+
+    Run run(const std::string& script) {
+        std::istringstream in(script);
+        std::ostringstream out, errors;
+        int code = driver.run(in, out, errors);
+        return {code, out.str(), errors.str()};
+    }
+
+    nlohmann::json lastState(const std::string& script) {
+        Run r = run(script + "\nstate\n");
+        EXPECT_EQ(r.code, 0) << r.errors;
+        std::istringstream lines(r.out);
+        std::string line, last;
+        while (std::getline(lines, line)) last = line;
+        return nlohmann::json::parse(last);
+    }
+
+    const std::string content = BODYGUIDE_BUILT_CONTENT;
+    FontCatalog catalog = FontCatalog::load(content + "/fonts.json");
+    FontRegistry fonts{catalog, content};
+    TextEngine text{fonts, catalog};
+    PictureCache pictures{content};
+    Stage stage{fonts};
+    SceneLoader loader{content, catalog};
+    Renderer renderer{text, pictures, fonts};
+    InputRouter input{stage};
+    HeadlessDriver driver{stage, input, renderer, 30};
+};
+
+TEST_F(HeadlessDriverTest, TheStateLineNamesScreenTickAndLiveViews) {
+    nlohmann::json state = lastState("tick 3\ntap demoNext\ntap demoNext");
+    EXPECT_EQ(state["screen"], 3);
+    EXPECT_EQ(state["tick"], 3);
+    EXPECT_EQ(state["views"]["demoPanel"], (nlohmann::json{{"page", 1}, {"moving", false}}));
+    EXPECT_EQ(state["texts"]["demoResult"], "");
+    for (const char* key : {"fields", "scroll", "drag"}) EXPECT_TRUE(state[key].is_object()) << key;
+    for (const char* key : {"opened", "ads", "modules"}) EXPECT_TRUE(state[key].is_array()) << key;
+}
+
+TEST_F(HeadlessDriverTest, TapsByNameAndByPointReachTheirControls) {
+    // demoNext stands at (16, 412) 56 x 56; the toggle on screen 3 at (740, 270) 44 x 44.
+    nlohmann::json state = lastState("tap 40 440\ntap 40 440\ntap 760 290\ntap demoCount\ntap demoCount\ntap 5 5");
+    EXPECT_EQ(state["screen"], 3);
+    EXPECT_EQ(state["views"]["demoPanel"]["page"], 2);
+    EXPECT_EQ(state["texts"]["demoResult"], "2");
+}
+
+TEST_F(HeadlessDriverTest, ADragOffTheControlIsNoTap) {
+    nlohmann::json state = lastState("down 40 440\nmove 200 300\nup 200 300");
+    EXPECT_EQ(state["screen"], 1);
+}
+
+TEST_F(HeadlessDriverTest, ShotWritesAStageSizedPng) {
+    std::string file = ::testing::TempDir() + "/driver-shot.png";
+    std::filesystem::remove(file);
+    ASSERT_EQ(run("shot " + file + "\n").code, 0);
+    cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(png), 800);
+    EXPECT_EQ(cairo_image_surface_get_height(png), 480);
+    cairo_surface_destroy(png);
+}
+
+TEST_F(HeadlessDriverTest, TheFirstCommandThatCannotBeCarriedOutStopsWithItsLine) {
+    const struct {
+        std::string script;
+        std::string message;
+    } cases[] = {
+        {"tick\n\n# a comment\njump 3\nstate\n", "line 4: unknown command \"jump\"\n"},
+        {"tap nothere\n", "line 1: no control named \"nothere\" is shown\n"},
+        {"tick 2\ntick x\n", "line 2: tick needs a whole number of ticks, not \"x\"\n"},
+        {"tap 1 2 3\n", "line 1: tap needs X and Y stage coordinates\n"},
+        {"type adwa1 80\n", "line 1: no number field named \"adwa1\" is shown\n"},
+        {"shot /nonexistent-folder/x.png\n", "line 1: cannot write \"/nonexistent-folder/x.png\"\n"},
+        {"state now\n", "line 1: state takes nothing\n"},
+    };
+    for (const auto& c : cases) {
+        Run r = run(c.script);
+        EXPECT_EQ(r.code, 2) << c.script;
+        EXPECT_EQ(r.errors, c.message);
+        EXPECT_TRUE(r.out.empty()) << c.script;  // nothing after the failing line ran
+    }
+}
+
+TEST_F(HeadlessDriverTest, TypeHandsTheRestOfTheLineToTheField) {
+    std::string typed;
+    driver.setTypeInto([&](const std::string& name, const std::string& text) {
+        typed = name + "=[" + text + "]";
+        return true;
+    });
+    EXPECT_EQ(run("type f1  7.5 \n").code, 0);
+    EXPECT_EQ(typed, "f1=[ 7.5 ]");
+    EXPECT_EQ(run("type f1\n").code, 0);
+    EXPECT_EQ(typed, "f1=[]");
+}
+
+}  // namespace
+}  // namespace bodyguide

@@ -1,0 +1,87 @@
+// The module loader with a tiny test module: loading in the background, showing on the UI
+// thread, unloading, late and failed loads, and the version check.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/module_loader.h"
+#include "tests/views/scene_fixture.h"
+
+namespace bodyguide::testing {
+namespace {
+
+class ModuleLoaderTest : public SceneFixture {
+protected:
+    void SetUp() override { stage.start(loader.load("four.json")); }
+
+    std::shared_ptr<ModuleContainer> containerWith(ModuleLoader& modules) {
+        auto container = modules.createContainer("myLoader");
+        stage.root()->addChild(container);
+        return container;
+    }
+
+    ModuleLoader modules{stage, BODYGUIDE_TEST_MODULES, "123.so", "."};
+};
+
+TEST_F(ModuleLoaderTest, AModuleShowsOnItsPage1OnlyOnceItsResultIsTakenOnTheUiThread) {
+    auto container = containerWith(modules);
+    modules.load(*container);
+    EXPECT_EQ(container->state(), ModuleState::Loading);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(container->moduleView(), nullptr);  // nothing happens off the UI thread
+    modules.finishLoads();
+    ASSERT_EQ(container->state(), ModuleState::Shown);
+    PagedView& view = *container->moduleView();
+    EXPECT_EQ(view.currentPage(), 1);
+    stage.deliver(*stage.find("moduleNext"), Event{.kind = EventKind::Tap});
+    EXPECT_EQ(view.currentPage(), 2);
+}
+
+TEST_F(ModuleLoaderTest, UnloadEmptiesTheContainerAndALaterLoadStartsAfresh) {
+    auto container = containerWith(modules);
+    modules.load(*container);
+    modules.finishLoads();
+    std::weak_ptr<Node> first = container->moduleView()->shared_from_this();
+    stage.deliver(*stage.find("moduleNext"), Event{.kind = EventKind::Tap});
+    modules.unload(*container);
+    EXPECT_EQ(container->state(), ModuleState::Empty);
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(stage.find("moduleNext"), nullptr);
+    modules.unload(*container);  // unloading an empty container does nothing
+
+    auto second = containerWith(modules);
+    modules.load(*second);
+    modules.finishLoads();
+    EXPECT_EQ(container->state(), ModuleState::Empty);
+    ASSERT_EQ(second->state(), ModuleState::Shown);
+    EXPECT_EQ(second->moduleView()->currentPage(), 1);
+}
+
+TEST_F(ModuleLoaderTest, ALateResultForAnUnloadedOrDiscardedContainerIsDropped) {
+    auto unloaded = containerWith(modules);
+    modules.load(*unloaded);
+    modules.unload(*unloaded);  // the exit comes before the load finishes
+    auto discarded = containerWith(modules);
+    modules.load(*discarded);
+    stage.root()->removeChild(discarded.get());
+    modules.finishLoads();
+    EXPECT_EQ(unloaded->state(), ModuleState::Empty);
+    EXPECT_EQ(unloaded->moduleView(), nullptr);
+    EXPECT_EQ(discarded->moduleView(), nullptr);
+    EXPECT_EQ(stage.find("moduleView"), nullptr);
+}
+
+TEST_F(ModuleLoaderTest, AFailedLoadLeavesTheContainerEmptyAndSaysNothing) {
+    for (const char* file : {"missing.so", "wrong-version.so"}) {
+        ModuleLoader failing(stage, BODYGUIDE_TEST_MODULES, file, ".");
+        auto container = containerWith(failing);
+        failing.load(*container);
+        failing.finishLoads();
+        EXPECT_EQ(container->state(), ModuleState::Empty) << file;
+        EXPECT_EQ(container->moduleView(), nullptr) << file;
+    }
+}
+
+}  // namespace
+}  // namespace bodyguide::testing
