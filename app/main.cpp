@@ -25,7 +25,10 @@
 #include "platform/screen_shots.h"
 #include "platform/text_engine.h"
 #include "platform/window.h"
-#include "shell/demo_scene.h"
+#include "exercises/exercise_set.h"
+#include "platform/module_loader.h"
+#include "shell/main_view.h"
+#include "shell/section_stand_ins.h"
 #include "views/content_error.h"
 #include "views/font_catalog.h"
 #include "views/paged_view.h"
@@ -66,20 +69,26 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     return options;
 }
 
-// Content lives beside the executable, never found through the working directory.
-std::string contentFolder() {
+// Content and the module file live beside the executable, never found through the working
+// directory or a search path.
+std::string executableFolder() {
     char path[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return "content";
+    if (length <= 0) return ".";
     std::string exe(path, static_cast<std::size_t>(length));
-    return exe.substr(0, exe.rfind('/')) + "/content";
+    return exe.substr(0, exe.rfind('/'));
+}
+
+ShellSettings buildSettings() {
+    return {BODYGUIDE_BANNER_UNIT, BODYGUIDE_INTERSTITIAL_UNIT, BODYGUIDE_LINK_MENU, BODYGUIDE_LINK_DOWNLOAD,
+            BODYGUIDE_LINK_SOCIAL, BODYGUIDE_LINK_VIDEO, BODYGUIDE_LINK_BLOG, BODYGUIDE_LINK_STORE};
 }
 
 // Everything one run needs, wired together; the fields are declared in the order they depend
 // on each other, so they are built and torn down in the right order.
 struct Program {
-    explicit Program(const Options& options, std::string contentDir)
-        : content(std::move(contentDir)),
+    Program(const Options& options, const std::string& folder)
+        : content(folder + "/content"),
           catalog(FontCatalog::load(content + "/fonts.json")),
           fonts(catalog, content),
           text(fonts, catalog),
@@ -87,7 +96,9 @@ struct Program {
           stage(fonts),
           loader(content, catalog),
           renderer(text, pictures, fonts),
-          input(stage) {
+          input(stage),
+          modules(stage, folder, BODYGUIDE_MODULE_FILE, content),
+          settings(buildSettings()) {
         if (options.demoAds) {
             auto demo = std::make_unique<DemoAds>();
             DemoAds* shown = demo.get();
@@ -97,8 +108,11 @@ struct Program {
         } else {
             ads = std::make_unique<UnsupportedAds>();
         }
-        ViewSpecPtr root = loader.load(demoSceneFile);
-        installDemoBehaviours(stage);
+        addExerciseSetKind(loader);
+        ViewSpecPtr root = loader.load(mainSceneFile);
+        installExerciseSetBehaviour(stage);
+        installSectionStandIns(stage);
+        installShell(stage, ShellServices{*ads, browser, modules}, settings);
         stage.start(root);
     }
 
@@ -117,12 +131,15 @@ struct Program {
     InputRouter input;
     SystemBrowser browser;
     std::unique_ptr<RecordedAds> ads;
+    ModuleLoader modules;
+    ShellSettings settings;
 };
 
 int runHeadless(const Options& options, Program& program) {
     if (options.shots) return writeScreenShots(program.stage, program.renderer, *options.shots, std::cerr) ? 0 : 1;
     HeadlessDriver driver(program.stage, program.input, program.renderer, BODYGUIDE_TICK_RATE);
     driver.setStateExtras(program.extras());
+    driver.setBetweenCommands([&program] { program.modules.finishLoads(); });
     if (*options.script == "-") return driver.run(std::cin, std::cout, std::cerr);
     std::ifstream script(*options.script);
     if (!script) {
@@ -143,7 +160,7 @@ int runWindow(Program& program, std::chrono::steady_clock::time_point started) {
         std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - started;
         std::cerr << "first frame " << elapsed.count() << " ms after start\n";
     }
-    window.run();
+    window.run([&program] { program.modules.deliverResults(); });
     return 0;
 }
 
@@ -157,7 +174,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        Program program(*options, contentFolder());
+        Program program(*options, executableFolder());
         return options->headless ? runHeadless(*options, program) : runWindow(program, started);
     } catch (const ContentError& e) {
         std::cerr << "bodyguide: content does not load: " << e.what() << '\n';

@@ -52,23 +52,41 @@ Engine& engine() {
     return e;
 }
 
-void BM_LayoutArticle(benchmark::State& state) {
-    TextBlock block = article();
+// A block's first layout: each pass lays out a block the engine has not seen (its height
+// differs, which changes nothing in the lines), so the shared layouts are never used.
+void layoutUnseen(benchmark::State& state, TextBlock block) {
     engine().text.layout(block);  // fonts loaded once, as after the first screen
-    for (auto _ : state) benchmark::DoNotOptimize(engine().text.layout(block));
+    double height = block.height;
+    for (auto _ : state) {
+        height += 1e-6;
+        block.height = height;
+        benchmark::DoNotOptimize(engine().text.layout(block));
+    }
     state.counters["lines"] = engine().text.layout(block)->lineCount();
 }
-BENCHMARK(BM_LayoutArticle)->Unit(benchmark::kMillisecond);
 
-void BM_LayoutLabel(benchmark::State& state) {
+TextBlock label() {
     TextBlock block;
     block.width = 300;
     block.height = 45;
     block.paragraphs.push_back(Paragraph{Align::Justify, LastLineAlign::Center,
                                          {TextRun{"تمارين عضلات الصدر", "ae_AlMohanad", 30, Weight::Normal, Colour{255, 255, 255}, 100}}});
+    return block;
+}
+
+void BM_LayoutArticle(benchmark::State& state) { layoutUnseen(state, article()); }
+BENCHMARK(BM_LayoutArticle)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutLabel(benchmark::State& state) { layoutUnseen(state, label()); }
+BENCHMARK(BM_LayoutLabel)->Unit(benchmark::kMicrosecond);
+
+// A block laid out again, as when its screen is entered once more: the shared layout.
+void BM_LayoutArticleAgain(benchmark::State& state) {
+    TextBlock block = article();
+    engine().text.layout(block);
     for (auto _ : state) benchmark::DoNotOptimize(engine().text.layout(block));
 }
-BENCHMARK(BM_LayoutLabel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayoutArticleAgain)->Unit(benchmark::kMicrosecond);
 
 // Drawing the kept layout into a stage-sized surface, from the top and scrolled by five lines.
 void BM_DrawCachedArticle(benchmark::State& state) {

@@ -17,7 +17,8 @@ constexpr int setTextSize = 28;
 constexpr Colour setColour{0x66, 0x00, 0x99};
 
 // Page layout on the stage: the picture on the left, the texts right-aligned on the right.
-constexpr double margin = 12, gap = 6, pictureWidth = 236, pictureHeight = 380;
+// The band above the page is left to the screen's back control.
+constexpr double margin = 12, top = 62, gap = 6, pictureWidth = 236, pictureHeight = 350;
 
 enum class Kind { Start, Movement, Count };
 constexpr std::array<const char*, 3> kindNames{"start", "movement", "count"};
@@ -68,11 +69,11 @@ Point blockPosition(Kind kind, Box box, const std::array<Box, 3>& boxes) {
     const double right = 800 - margin;
     const double columnWidth = std::max(boxes[0].width, boxes[1].width);
     switch (kind) {
-        case Kind::Start: return {right - box.width, margin};
-        case Kind::Movement: return {right - box.width, margin + boxes[0].height + gap};
+        case Kind::Start: return {right - box.width, top};
+        case Kind::Movement: return {right - box.width, top + boxes[0].height + gap};
         case Kind::Count: break;
     }
-    return {right - columnWidth / 2 - box.width / 2, margin + boxes[0].height + boxes[1].height + 2 * gap};
+    return {right - columnWidth / 2 - box.width / 2, top + boxes[0].height + boxes[1].height + 2 * gap};
 }
 
 }  // namespace
@@ -106,7 +107,7 @@ std::shared_ptr<ViewSpec> loadExerciseSet(const JsonReader& r, const SceneLoader
         if (p.field("page").integer() != page) p.field("page").fail("must be " + std::to_string(page) + ": pictures go in page order");
         auto picture = std::make_shared<PictureSpec>();
         picture->pages = {page, page};
-        picture->position = {margin, margin};
+        picture->position = {margin, top};
         picture->width = pictureWidth;
         picture->height = pictureHeight;
         char file[64];

@@ -18,6 +18,9 @@ FontRegistry::FontRegistry(const FontCatalog& catalog, std::string contentFolder
 }
 
 FontRegistry::~FontRegistry() {
+    // Detaching the configuration makes the font map give back its reference to it, which it
+    // does not do when it is finalised.
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), nullptr);
     g_object_unref(fontMap_);
     FcConfigDestroy(config_);
 }

@@ -41,6 +41,7 @@ int HeadlessDriver::run(std::istream& script, std::ostream& out, std::ostream& e
     std::string line;
     for (int number = 1; std::getline(script, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (between_) between_();
         std::string error = execute(line, out);
         if (!error.empty()) {
             errors << "line " << number << ": " << error << '\n';

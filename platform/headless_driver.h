@@ -33,6 +33,8 @@ public:
 
     void setStateExtras(StateExtras extras) { extras_ = std::move(extras); }
     void setTypeInto(TypeInto typeInto) { typeInto_ = std::move(typeInto); }
+    // Runs before every command: work finished in the background is taken in between commands.
+    void setBetweenCommands(std::function<void()> between) { between_ = std::move(between); }
 
     int run(std::istream& script, std::ostream& out, std::ostream& errors);
 
@@ -47,6 +49,7 @@ private:
     int tickRate_;
     StateExtras extras_;
     TypeInto typeInto_;
+    std::function<void()> between_;
 };
 
 }  // namespace bodyguide

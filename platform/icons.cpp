@@ -96,6 +96,7 @@ bool drawIcon(cairo_t* cr, const std::string& icon, double x, double y, double w
     const double radius = std::min(width, height) / 2;
     cairo_save(cr);
     cairo_translate(cr, x + width / 2, y + height / 2);
+    cairo_new_path(cr);
     cairo_arc(cr, 0, 0, radius * 0.94, 0, 2 * M_PI);
     if (pressed)
         cairo_set_source_rgb(cr, 0.20, 0.10, 0.36);

@@ -8,17 +8,23 @@
 namespace bodyguide {
 
 namespace {
-void collectHits(Node& node, Point at, EventKind kind, Node*& topmost) {
-    if (node.hasHandler(kind) && node.bounds().contains(at)) topmost = &node;
-    if (auto* view = dynamic_cast<PagedView*>(&node))
-        view->forEachChild([&](Node& child) { collectHits(child, at, kind, topmost); });
+// The last drawn object under the point: views draw nothing themselves, their objects do.
+void topmostDrawn(Node& node, Point at, Node*& topmost) {
+    if (auto* view = dynamic_cast<PagedView*>(&node)) {
+        view->forEachChild([&](Node& child) { topmostDrawn(child, at, topmost); });
+        return;
+    }
+    if (node.bounds().contains(at)) topmost = &node;
 }
 }  // namespace
 
 Node* InputRouter::hitTest(Point at, EventKind kind) const {
     Node* topmost = nullptr;
-    if (stage_.root()) collectHits(*stage_.root(), at, kind, topmost);
-    return topmost;
+    if (stage_.root()) topmostDrawn(*stage_.root(), at, topmost);
+    // The object itself, or the nearest view holding it, that takes this kind of event.
+    for (Node* n = topmost; n; n = n->parent())
+        if (n->hasHandler(kind)) return n;
+    return nullptr;
 }
 
 void InputRouter::setPressed(Node* node, bool pressed) {

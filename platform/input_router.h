@@ -1,9 +1,9 @@
 // InputRouter: turns pointer presses, moves and releases on stage coordinates into the scene's
 // own events (tap, touch-begin, touch-end) on the topmost node that takes them.
 //
-// Hit-testing walks what is shown in drawing order and picks the last (topmost) node under the
-// point that has a handler for the event kind; nodes without one let the event through to what
-// lies beneath. A tap is a press and a release on the same control, moving no further than
+// Hit-testing finds the topmost object drawn under the point (what the user sees there); the event
+// goes to it, or to the nearest view holding it, if that has a handler for the kind, and otherwise
+// nowhere: what is covered does not take it. Where nothing is drawn, nothing is in the way. A tap is a press and a release on the same control, moving no further than
 // `tapSlop` stage units and lasting no longer than `tapTime`. Each touch id is tracked apart, so a
 // second finger neither completes nor cancels the first one's tap. Everything goes through
 // Stage::deliver, which drops events until the touch-point input mode is selected.

@@ -60,6 +60,11 @@ void Renderer::drawNode(cairo_t* cr, Node& node) {
     } else if (auto* text = dynamic_cast<TextNode*>(&node)) {
         if (!text->parent() || text->parent()->fontsReady())
             text_.draw(cr, text->block(), box.x, box.y, text->layoutCache(), text->revision());
+    } else if (auto* panel = dynamic_cast<PanelNode*>(&node)) {
+        const Colour c = panel->colour();
+        roundedRect(cr, box, panel->radius());
+        cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
+        cairo_fill(cr);
     } else if (auto* picture = dynamic_cast<PictureNode*>(&node)) {
         drawPicture(cr, picture->face(), box, false);
     } else if (auto* label = dynamic_cast<LabelButton*>(&node)) {
@@ -115,6 +120,7 @@ void Renderer::drawPlaceholder(cairo_t* cr, const std::string& caption, const Re
     const double glyph = std::min(card.width, card.height) * 0.22;
     const double gx = card.x + card.width / 2, gy = card.y + card.height * 0.3;
     cairo_set_source_rgb(cr, 0.72, 0.67, 0.82);
+    cairo_new_path(cr);
     cairo_move_to(cr, gx - glyph, gy + glyph * 0.5);
     cairo_line_to(cr, gx - glyph * 0.3, gy - glyph * 0.4);
     cairo_line_to(cr, gx + glyph * 0.15, gy + glyph * 0.1);
@@ -122,6 +128,7 @@ void Renderer::drawPlaceholder(cairo_t* cr, const std::string& caption, const Re
     cairo_line_to(cr, gx + glyph, gy + glyph * 0.5);
     cairo_close_path(cr);
     cairo_fill(cr);
+    cairo_new_path(cr);
     cairo_arc(cr, gx + glyph * 0.55, gy - glyph * 0.6, glyph * 0.16, 0, 2 * M_PI);
     cairo_fill(cr);
 

@@ -12,7 +12,10 @@ namespace {
 constexpr double margin = TextBlock::innerMargin;
 
 double toUnits(int pango) { return static_cast<double>(pango) / PANGO_SCALE; }
-int toPango(double units) { return static_cast<int>(std::lround(units * PANGO_SCALE)); }
+int toPango(double units) {
+    constexpr double limit = 1 << 30;  // far beyond any box; keeps absurd input from overflowing
+    return static_cast<int>(std::lround(std::clamp(units * PANGO_SCALE, -limit, limit)));
+}
 
 // Text as Pango needs it: valid UTF-8 (a bad byte becomes U+FFFD rather than failing the layout).
 std::string validUtf8(const std::string& text) {
@@ -181,7 +184,79 @@ PangoLayout* TextEngine::layoutParagraph(const Paragraph& paragraph, double widt
     return layout;
 }
 
+namespace {
+
+// Bounds of the shared layouts kept: their keys' bytes (mostly text) and their number.
+constexpr std::size_t recentBytesLimit = 512 * 1024;
+constexpr std::size_t recentCountLimit = 512;
+
+template <typename T>
+void appendBytes(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void appendText(std::string& key, const std::string& text) {
+    appendBytes(key, text.size());
+    key += text;
+}
+
+// Everything about a block that its layout depends on (its name does not count).
+std::string contentKey(const TextBlock& block) {
+    std::string key;
+    appendBytes(key, block.width);
+    appendBytes(key, block.height);
+    appendBytes(key, block.verticalAlign);
+    appendBytes(key, block.border.has_value());
+    if (block.border) {
+        appendBytes(key, block.border->colour);
+        appendBytes(key, block.border->width);
+    }
+    for (const Paragraph& paragraph : block.paragraphs) {
+        appendBytes(key, paragraph.align);
+        appendBytes(key, paragraph.lastLine);
+        appendBytes(key, paragraph.runs.size());
+        for (const TextRun& run : paragraph.runs) {
+            appendText(key, run.text);
+            appendText(key, run.family);
+            appendBytes(key, run.size);
+            appendBytes(key, run.weight);
+            appendBytes(key, run.colour.has_value());
+            appendBytes(key, run.colour.value_or(Colour{}));
+            appendBytes(key, run.lineHeight);
+        }
+    }
+    return key;
+}
+
+}  // namespace
+
 std::shared_ptr<const TextLayout> TextEngine::layout(const TextBlock& block) const {
+    guint serial = pango_font_map_get_serial(fonts_.fontMap());
+    if (serial != recentFontSerial_) {
+        recentByKey_.clear();
+        recent_.clear();
+        recentBytes_ = 0;
+        recentFontSerial_ = serial;
+    }
+    std::string key = contentKey(block);
+    if (auto found = recentByKey_.find(key); found != recentByKey_.end()) {
+        recent_.splice(recent_.end(), recent_, found->second);
+        return found->second->layout;
+    }
+    std::shared_ptr<const TextLayout> made = layoutNow(block);
+    if (key.size() > recentBytesLimit) return made;
+    recentBytes_ += key.size();
+    recent_.push_back({std::move(key), made});
+    recentByKey_.emplace(recent_.back().key, std::prev(recent_.end()));
+    while (recentBytes_ > recentBytesLimit || recent_.size() > recentCountLimit) {
+        recentBytes_ -= recent_.front().key.size();
+        recentByKey_.erase(recent_.front().key);
+        recent_.pop_front();
+    }
+    return made;
+}
+
+std::shared_ptr<const TextLayout> TextEngine::layoutNow(const TextBlock& block) const {
     std::shared_ptr<TextLayout> out(new TextLayout());
     out->width_ = block.width;
     out->height_ = block.height;

@@ -3,6 +3,7 @@
 // Every paragraph is set left-to-right, the bidirectional algorithm ordering the Arabic inside it,
 // in the embedded fonts only. Layout happens once in stage units, with unhinted metrics and
 // unrounded glyph positions, so a TextLayout draws the same at any scale; drawing reuses it.
+// The engine keeps caches without locks: use it from the UI thread only.
 #pragma once
 
 #include <cairo.h>
@@ -10,11 +11,14 @@
 
 #include <any>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/font_registry.h"
@@ -76,6 +80,8 @@ public:
     TextEngine(const TextEngine&) = delete;
     TextEngine& operator=(const TextEngine&) = delete;
 
+    // The block laid out. Blocks of the same content and box share one layout: views are made
+    // anew on every entry of their screen, and a repeated entry then costs no layout.
     std::shared_ptr<const TextLayout> layout(const TextBlock& block) const;
     // Draws with a per-instance cache kept in `cache` (an std::any the scene node owns); the
     // layout is redone only when `revision` changes, or when new fonts have been registered.
@@ -83,6 +89,7 @@ public:
               std::uint64_t revision) const;
 
 private:
+    std::shared_ptr<const TextLayout> layoutNow(const TextBlock& block) const;
     PangoLayout* layoutParagraph(const Paragraph& paragraph, double width) const;
     PangoAttrList* runAttributes(const Paragraph& paragraph, std::string& text) const;
     const PangoFontDescription* fontFor(const TextRun& run) const;
@@ -92,6 +99,16 @@ private:
     PangoContext* context_ = nullptr;
     // Font descriptions by family, size and weight, made once.
     mutable std::map<std::tuple<std::string, int, Weight>, PangoFontDescription*> descriptions_;
+
+    // Recently made layouts by block content, least recently used first; emptied when fonts change.
+    struct Recent {
+        std::string key;
+        std::shared_ptr<const TextLayout> layout;
+    };
+    mutable std::list<Recent> recent_;
+    mutable std::unordered_map<std::string_view, std::list<Recent>::iterator> recentByKey_;
+    mutable std::size_t recentBytes_ = 0;
+    mutable guint recentFontSerial_ = 0;
 };
 
 }  // namespace bodyguide

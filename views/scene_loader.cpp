@@ -95,6 +95,14 @@ SceneLoader::SceneLoader(std::string contentRoot, const FontCatalog& fonts)
         spec->face = loader.parsePictureFace(o);
         return spec;
     });
+    addKind("panel", [](const JsonReader& o, const ViewSpec&, SceneLoader&) {
+        auto spec = std::make_shared<PanelSpec>();
+        spec->width = readPositive(o.field("width"));
+        spec->height = readPositive(o.field("height"));
+        spec->colour = readColour(o.field("colour"));
+        spec->radius = o.number("radius", 0);
+        return spec;
+    });
     addKind("button", [](const JsonReader& o, const ViewSpec&, SceneLoader& loader) {
         auto spec = std::make_shared<ButtonSpec>();
         spec->width = readPositive(o.field("width"));

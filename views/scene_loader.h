@@ -1,9 +1,9 @@
 // SceneLoader: reads scene files from the content folder into ViewSpecs, checking every field.
 //
 // A scene file is one view: {"pageCount", "fonts", "type", "width", "height", "behaviour",
-// "objects"}. Each object has a "kind" ("text", "picture", "button", "view"), an optional
+// "objects"}. Each object has a "kind" ("text", "picture", "button", "view", "panel"), an optional
 // "name", its "pages" (a page number or [first, last]) and its position "x", "y" relative to the
-// view. Text blocks may give a "style" whose run and paragraph fields their paragraphs and runs
+// view; "panel" is a filled rectangle ("colour", optional "radius"). Text blocks may give a "style" whose run and paragraph fields their paragraphs and runs
 // inherit; a paragraph or run may be a plain string. A nested view is either inline ("view") or
 // another scene file ("scene", relative to the content folder). Any fault stops loading with one
 // ContentError naming the file, the JSON path and what is wrong. Files are parsed once and shared.

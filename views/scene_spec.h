@@ -61,6 +61,14 @@ struct ButtonSpec final : ObjectSpec {
     NodePtr instantiate(Stage& stage) const override;
 };
 
+// A filled, optionally rounded rectangle: screen backgrounds and the artwork behind labels.
+struct PanelSpec final : ObjectSpec {
+    double width = 0, height = 0;
+    Colour colour;
+    double radius = 0;
+    NodePtr instantiate(Stage& stage) const override;
+};
+
 enum class ViewType { Paged, Toggle, DetailOverlay };
 
 struct ViewSpec final : ObjectSpec {

@@ -16,6 +16,11 @@ void TextNode::replaceText(std::string text) {
 PictureNode::PictureNode(Stage& stage, const PictureSpec& spec)
     : Node(stage, spec.name, spec.position, spec.width, spec.height), face_(spec.face) {}
 
+PanelNode::PanelNode(Stage& stage, const PanelSpec& spec)
+    : Node(stage, spec.name, spec.position, spec.width, spec.height), colour_(spec.colour), radius_(spec.radius) {}
+
+NodePtr PanelSpec::instantiate(Stage& stage) const { return std::make_shared<PanelNode>(stage, *this); }
+
 Control::Control(Stage& stage, std::shared_ptr<const ButtonSpec> spec)
     : Node(stage, spec->name, spec->position, spec->width, spec->height), spec_(std::move(spec)) {}
 

@@ -43,6 +43,17 @@ private:
     PictureFace face_;
 };
 
+class PanelNode : public Node {
+public:
+    PanelNode(Stage& stage, const PanelSpec& spec);
+    Colour colour() const { return colour_; }
+    double radius() const { return radius_; }
+
+private:
+    Colour colour_;
+    double radius_;
+};
+
 class Control : public Node {
 public:
     Control(Stage& stage, std::shared_ptr<const ButtonSpec> spec);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End to end: the real window under Xvfb, a real click with xdotool, checked by screenshot.
-# The demo scene's "next" arrow pages to its second screen, whose heading has a green frame.
+# After the splash, a click on the main menu's warm-up entry must show the warm-up screen.
 set -euo pipefail
 program=$1
 work=$(mktemp -d)
@@ -29,15 +29,17 @@ pixel() {  # colour of the window at stage point $1 $2, as #RRGGBB
   import -window "$window" "$work/shot.png"
   convert "$work/shot.png" -format "%[hex:p{$(( $1 * 3 / 2 )),$(( $2 * 3 / 2 ))}]" info: | cut -c1-6
 }
-heading_frame=$(pixel 17 40)
-[ "$heading_frame" != "00FF00" ] || { echo "the first screen already shows the green frame"; exit 1; }
-
-xdotool mousemove --window "$window" 66 660 click 1
-for _ in $(seq 30); do
-  heading_frame=$(pixel 17 40)
-  [ "$heading_frame" = "00FF00" ] && break
-  sleep 0.1
-done
-[ "$heading_frame" = "00FF00" ] || { echo "the click did not page on (pixel $heading_frame)"; exit 1; }
+wait_for() {  # stage point, colour, what it means
+  for _ in $(seq 60); do
+    [ "$(pixel "$1" "$2")" = "$3" ] && return 0
+    sleep 0.1
+  done
+  echo "never saw $4 (pixel $(pixel "$1" "$2"))"
+  exit 1
+}
+# (620, 300) lies on the warm-up entry's dark panel on the main menu, on a picture card on screen 23.
+wait_for 620 300 5B2D91 "the main menu"
+xdotool mousemove --window "$window" 1051 532 click 1
+wait_for 620 300 EEE8F8 "the warm-up screen after the click"
 grep -h 'first frame' "$work/app.log" || true
 echo "1 passed, 0 failed"

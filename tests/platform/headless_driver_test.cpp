@@ -11,7 +11,7 @@
 #include "platform/font_registry.h"
 #include "platform/headless_driver.h"
 #include "platform/text_engine.h"
-#include "shell/demo_scene.h"
+#include "tests/platform/demo_scene.h"
 #include "views/font_catalog.h"
 #include "views/paged_view.h"
 #include "views/scene_loader.h"
@@ -53,7 +53,7 @@ protected:
     TextEngine text{fonts, catalog};
     PictureCache pictures{content};
     Stage stage{fonts};
-    SceneLoader loader{content, catalog};
+    SceneLoader loader{BODYGUIDE_FIXTURES, catalog};
     Renderer renderer{text, pictures, fonts};
     InputRouter input{stage};
     HeadlessDriver driver{stage, input, renderer, 30};

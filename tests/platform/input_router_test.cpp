@@ -7,11 +7,11 @@
 namespace bodyguide::testing {
 namespace {
 
-// Two overlapping buttons (the later one on top), a picture over both, and a far button.
+// Two overlapping buttons (the later one on top), a panel over part of them, and a far button.
 constexpr const char* sceneText = R"({"pageCount": 1, "objects": [
   {"kind": "button", "name": "under", "pages": 1, "x": 0, "y": 0, "width": 100, "height": 100, "face": {"icon": "next"}},
   {"kind": "button", "name": "over", "pages": 1, "x": 50, "y": 50, "width": 100, "height": 100, "face": {"icon": "back"}},
-  {"kind": "picture", "pages": 1, "x": 0, "y": 0, "width": 200, "height": 200, "file": "x.png"},
+  {"kind": "panel", "pages": 1, "x": 120, "y": 120, "width": 80, "height": 80, "colour": "#000000"},
   {"kind": "button", "name": "far", "pages": 1, "x": 600, "y": 300, "width": 100, "height": 100, "face": {"icon": "clear"}}
 ]})";
 
@@ -42,12 +42,13 @@ TEST_F(InputRouterTest, APressAndReleaseOnOneControlIsATap) {
     EXPECT_EQ(log, (std::vector<std::string>{"begin far 620", "end far 625", "tap far"}));
 }
 
-TEST_F(InputRouterTest, TheTopmostControlTakesTheEventAndPicturesLetItThrough) {
-    input.press(0, {75, 75}, 0);  // inside both buttons, under the picture
+TEST_F(InputRouterTest, TheTopmostObjectTakesTheEventAndWhatItCoversDoesNot) {
+    input.press(0, {75, 75}, 0);  // inside both buttons
     input.release(0, {75, 75}, 10);
     EXPECT_EQ(log.back(), "tap over");
     EXPECT_EQ(input.hitTest({10, 10}, EventKind::Tap), &get<Node>("under"));
-    EXPECT_EQ(input.hitTest({180, 180}, EventKind::Tap), nullptr);
+    EXPECT_EQ(input.hitTest({130, 130}, EventKind::Tap), nullptr);  // the panel covers "over" there
+    EXPECT_EQ(input.hitTest({400, 20}, EventKind::Tap), nullptr);
 }
 
 struct NoTapCase {

@@ -19,6 +19,10 @@
 #include "platform/font_registry.h"
 #include "platform/text_engine.h"
 
+// Under LeakSanitizer: Pango loads fontconfig's default configuration once per process (FcInit),
+// and fontconfig keeps a few hundred bytes of it to the end; that is not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace bodyguide {
 namespace {
 
@@ -461,6 +465,41 @@ TEST_F(TextEngineTest, TheInstanceCacheIsRedoneOnlyWhenTheRevisionChanges) {
     b.paragraphs[0].runs[0].colour = blue;
     EXPECT_EQ(drawn(1), std::make_pair(true, false)) << "same revision: the kept layout";
     EXPECT_EQ(drawn(2), std::make_pair(false, true));
+}
+
+TEST_F(TextEngineTest, BlocksOfTheSameContentShareALayoutAndAnyDifferenceMakesANewOne) {
+    TextBlock base = block(300, 60, {Paragraph{Align::Justify, LastLineAlign::End, {run("Hx", "Trebuchet MS", 25, red)}}});
+    TextBlock named = base;
+    named.name = "f6";
+    EXPECT_EQ(engine.layout(base), engine.layout(named)) << "the name does not change the layout";
+
+    using Change = std::function<void(TextBlock&)>;
+    const std::pair<const char*, Change> changes[] = {
+        {"width", [](TextBlock& b) { b.width = 300.01; }},
+        {"height", [](TextBlock& b) { b.height = 61; }},
+        {"vertical alignment", [](TextBlock& b) { b.verticalAlign = VerticalAlign::Bottom; }},
+        {"border", [](TextBlock& b) { b.border = Border{green, 2}; }},
+        {"alignment", [](TextBlock& b) { b.paragraphs[0].align = Align::Center; }},
+        {"last line", [](TextBlock& b) { b.paragraphs[0].lastLine = LastLineAlign::Start; }},
+        {"text", [](TextBlock& b) { b.paragraphs[0].runs[0].text = "Hy"; }},
+        {"family", [](TextBlock& b) { b.paragraphs[0].runs[0].family = "Fanan"; }},
+        {"size", [](TextBlock& b) { b.paragraphs[0].runs[0].size = 26; }},
+        {"weight", [](TextBlock& b) { b.paragraphs[0].runs[0].weight = Weight::Bold; }},
+        {"colour", [](TextBlock& b) { b.paragraphs[0].runs[0].colour = blue; }},
+        {"no colour", [](TextBlock& b) { b.paragraphs[0].runs[0].colour.reset(); }},
+        {"line height", [](TextBlock& b) { b.paragraphs[0].runs[0].lineHeight = 100.000001; }},
+        {"runs split", [](TextBlock& b) { b.paragraphs[0].runs = {run("H", "Trebuchet MS", 25, red), run("x", "Trebuchet MS", 25, red)}; }},
+        {"paragraphs split", [](TextBlock& b) {
+             b.paragraphs = {Paragraph{Align::Justify, LastLineAlign::End, {run("H", "Trebuchet MS", 25, red)}},
+                             Paragraph{Align::Justify, LastLineAlign::End, {run("x", "Trebuchet MS", 25, red)}}};
+         }},
+    };
+    auto shared = engine.layout(base);
+    for (const auto& [what, change] : changes) {
+        TextBlock changed = base;
+        change(changed);
+        EXPECT_NE(engine.layout(changed), shared) << what;
+    }
 }
 
 TEST_F(TextEngineTest, TheLayoutIsTheSameAtAnyDrawingScale) {

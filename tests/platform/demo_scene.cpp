@@ -1,4 +1,4 @@
-#include "shell/demo_scene.h"
+#include "tests/platform/demo_scene.h"
 
 #include "views/paged_view.h"
 #include "views/view_kinds.h"

@@ -1,6 +1,6 @@
 // The demo scene: three screens that show what the engine draws (justified Arabic, alignments,
 // borders, line heights, pictures and their placeholders, icons) and how it pages, flips and sets
-// a named block's text. It stands in for the main view until that exists.
+// a named block's text; the driver's tests run on it.
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@
 
 namespace bodyguide {
 
-constexpr const char* demoSceneFile = "demo/main.json";
+constexpr const char* demoSceneFile = "demo.json";  // under tests/fixtures
 
 void installDemoBehaviours(Stage& stage);
 
