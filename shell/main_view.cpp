@@ -190,25 +190,25 @@ void installShellViews(Stage& stage, const ShellServices& services, const ShellS
         // No page-1 action: the splash plays on; page 50 sends the main view to the menu.
         splash.setEntryAction(50, [](PagedView& v) { v.stage().root()->goToPage(mainMenuScreen); });
     });
-    stage.setBehaviour("loli3", [&services, &settings](PagedView& panel) {
+    stage.setBehaviour("loli3", [services, &settings](PagedView& panel) {
         holdOnPage1(panel);
-        panel.setEntryAction(2, [&services, &settings](PagedView& v) {
+        panel.setEntryAction(2, [services, &settings](PagedView& v) {
             onTap(v, "backa231", "bbacka231", [&v] {
                 if (auto* self = v.stage().root()->findAs<DetailOverlay>("loli3")) self->returnToRest();
             });
             onTap(v, "download323", "ddownload323",
-                  [&services, &settings] { services.browser.open(settings.downloadLink, newWindowTarget); });
+                  [services, &settings] { services.browser.open(settings.downloadLink, newWindowTarget); });
         });
     });
-    stage.setBehaviour("lol1", [&services, &settings](PagedView& panel) {
+    stage.setBehaviour("lol1", [services, &settings](PagedView& panel) {
         holdOnPage1(panel);
-        panel.setEntryAction(2, [&services, &settings](PagedView& v) {
+        panel.setEntryAction(2, [services, &settings](PagedView& v) {
             const std::array<const std::string*, 4> links{&settings.socialPage, &settings.videoChannel, &settings.blog,
                                                           &settings.storePage};
             for (int k = 1; k <= 4; ++k) {
                 const std::string& address = *links[static_cast<std::size_t>(k - 1)];
                 onTap(v, "u" + std::to_string(k), "uu" + std::to_string(k),
-                      [&services, &address] { services.browser.open(address, newWindowTarget); });
+                      [services, &address] { services.browser.open(address, newWindowTarget); });
             }
         });
     });
