@@ -10,6 +10,10 @@ namespace bodyguide {
 namespace {
 
 constexpr double margin = TextBlock::innerMargin;
+// The first baseline stands this far (in ems of the first run) below the content's top, whatever
+// the line height and however tall the substitute font's own ascent: the boxes of the content were
+// sized for text that sits so.
+constexpr double firstBaselineEms = 0.8;
 
 double toUnits(int pango) { return static_cast<double>(pango) / PANGO_SCALE; }
 int toPango(double units) {
@@ -64,7 +68,7 @@ double TextLayout::lineTop(int line) const { return lines_.empty() ? margin : li
 double TextLayout::baseline(int line) const { return lines_.empty() ? margin : lineAt(line).baseline; }
 
 double TextLayout::verticalOffset(int firstLine) const {
-    if (firstLine > 0) return -(lineTop(firstLine) - margin);
+    if (firstLine > 0) return -(lineTop(firstLine) - lineTop(0));
     double room = height_ - 2 * margin - contentHeight_;
     if (room <= 0 || verticalAlign_ == VerticalAlign::Top) return 0;
     return verticalAlign_ == VerticalAlign::Middle ? room / 2 : room;
@@ -131,17 +135,19 @@ const PangoFontDescription* TextEngine::fontFor(const TextRun& run) const {
     // The catalog's substitutes draw the family, in fallback order, in the weight of their face.
     std::string families = run.family;
     Weight weight = run.weight;
+    double scale = 1;
     if (const EmbeddedFont* font = catalog_.byFamily(run.family); font && !font->substitutes.empty()) {
         families.clear();
         for (const std::string& name : font->substitutes) families += (families.empty() ? "" : ",") + name;
         weight = font->drawWeight;
+        scale = font->drawScale;
     }
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family(description, families.c_str());
     pango_font_description_set_weight(description, weight == Weight::Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(description, PANGO_STYLE_NORMAL);
     pango_font_description_set_stretch(description, PANGO_STRETCH_NORMAL);
-    pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
+    pango_font_description_set_absolute_size(description, size * scale * PANGO_SCALE);
     descriptions_.emplace(key, description);
     return description;
 }
@@ -256,6 +262,18 @@ std::shared_ptr<const TextLayout> TextEngine::layout(const TextBlock& block) con
     return made;
 }
 
+void TextEngine::placeFirstBaseline(TextLayout& layout, const TextBlock& block) {
+    if (layout.lines_.empty() || block.paragraphs.empty() || block.paragraphs.front().runs.empty()) return;
+    const double size = std::max(block.paragraphs.front().runs.front().size, 1);
+    const double shift = margin + firstBaselineEms * size - layout.lines_.front().baseline;
+    for (TextLayout::Line& line : layout.lines_) {
+        line.top += shift;
+        line.baseline += shift;
+        line.inkTop += shift;
+        line.inkBottom += shift;
+    }
+}
+
 std::shared_ptr<const TextLayout> TextEngine::layoutNow(const TextBlock& block) const {
     std::shared_ptr<TextLayout> out(new TextLayout());
     out->width_ = block.width;
@@ -281,6 +299,7 @@ std::shared_ptr<const TextLayout> TextEngine::layoutNow(const TextBlock& block) 
         top += toUnits(logical.height);
     }
     out->contentHeight_ = top - margin;
+    placeFirstBaseline(*out, block);
     return out;
 }
 

@@ -93,6 +93,7 @@ private:
     PangoLayout* layoutParagraph(const Paragraph& paragraph, double width) const;
     PangoAttrList* runAttributes(const Paragraph& paragraph, std::string& text) const;
     const PangoFontDescription* fontFor(const TextRun& run) const;
+    static void placeFirstBaseline(TextLayout& layout, const TextBlock& block);
 
     FontRegistry& fonts_;
     const FontCatalog& catalog_;

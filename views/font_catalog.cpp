@@ -22,6 +22,10 @@ FontCatalog FontCatalog::load(const std::string& file) {
             if (draw->string() != "normal" && draw->string() != "bold") draw->fail("must be \"normal\" or \"bold\"");
             font.drawWeight = draw->string() == "bold" ? Weight::Bold : Weight::Normal;
         }
+        if (auto scale = r.optionalField("drawScale")) {
+            font.drawScale = scale->number();
+            if (!(font.drawScale > 0 && font.drawScale <= 2)) scale->fail("must be above 0 and at most 2");
+        }
         JsonReader subs = r.field("substitutes");
         for (std::size_t k = 0; k < subs.size(); ++k) font.substitutes.push_back(subs.at(k).string());
         JsonReader files = r.field("files");

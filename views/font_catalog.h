@@ -2,7 +2,8 @@
 //
 // Each resource (e.g. "Font3_12") is one family in one weight. The family is the name the text
 // blocks use; the substitutes are the packaged font families that draw it, in fallback order, and
-// the files are the font files the build ships for them (relative to the content folder).
+// the files are the font files the build ships for them (relative to the content folder). A wider
+// substitute is drawn smaller (drawScale) so that texts fill their boxes as they were written to.
 #pragma once
 
 #include <string>
@@ -19,6 +20,7 @@ struct EmbeddedFont {
     Weight drawWeight = Weight::Normal;  // the weight of the substitute face that draws it
     std::vector<std::string> substitutes;
     std::vector<std::string> files;
+    double drawScale = 1;  // the substitute's size against the size blocks name
 };
 
 class FontCatalog {

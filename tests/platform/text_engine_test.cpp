@@ -392,10 +392,11 @@ TEST_F(TextEngineTest, AnEmptyParagraphIsOneBlankLineOfItsRunsSizeAndLineHeight)
         ASSERT_EQ(layout->lineCount(), 2);
         EXPECT_NEAR(layout->lineTop(1) - layout->lineTop(0), c.size * c.percent / 100, 1e-3) << c.size << " " << c.percent;
 
-        // Drawn, the letter stands lower by the blank line than it does alone.
+        // Drawn, the letter stands lower by the blank line than it does alone (give or take where
+        // the first baseline of each falls: 0.8 of its first line's size below the top).
         TextBlock alone = block(300, 200, {b.paragraphs[1]});
         double shift = render(b, 300, 200)->ink().top - render(alone, 300, 200)->ink().top;
-        EXPECT_NEAR(shift, c.size * c.percent / 100, 1.0);
+        EXPECT_NEAR(shift, c.size * c.percent / 100, 0.2 * 30);
     }
 }
 
@@ -587,6 +588,28 @@ TEST(FontRegistryTest, ALayoutMadeBeforeARegistrationIsRedoneByTheInstanceCache)
     Image after(300, 60);
     engine.draw(after.cr(), b, 0, 0, cache, 0);
     EXPECT_FALSE(after.inkWhere(isRed).empty());
+}
+
+}  // namespace
+}  // namespace bodyguide
+
+namespace bodyguide {
+namespace {
+
+// The boxes of the content were sized for text whose first baseline sits 0.8 of its size below the
+// top; a tall line height must not push the glyphs of a one-line label out of its short box.
+TEST_F(TextEngineTest, AOneLineLabelWithATallLineHeightFitsItsShortBox) {
+    struct Case {
+        const char* family;
+        int size;
+        double percent, boxHeight;
+    } cases[] = {{"ae_AlMohanad", 30, 163.333333, 37.25}, {"ae_AlMohanad", 30, 90, 38.85}, {"Sakkal Majalla", 30, 100, 40}};
+    for (const Case& c : cases) {
+        TextBlock b = block(190, 200, {Paragraph{Align::End, LastLineAlign::End, {run("عضلة الترابيس", c.family, c.size, black, c.percent)}}});
+        Box ink = render(b, 190, 200)->ink();
+        EXPECT_LE(ink.bottom, c.boxHeight) << c.family << " " << c.percent;
+        EXPECT_GE(ink.top, TextBlock::innerMargin - 0.5) << c.family << " " << c.percent;
+    }
 }
 
 }  // namespace
