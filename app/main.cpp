@@ -108,6 +108,7 @@ struct Program {
         } else {
             ads = std::make_unique<UnsupportedAds>();
         }
+        stage.setTextMeasure(&text);
         addExerciseSetKind(loader);
         ViewSpecPtr root = loader.load(mainSceneFile);
         installExerciseSetBehaviour(stage);

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "views/fields.h"
 #include "views/paged_view.h"
 
 namespace bodyguide {
@@ -32,6 +33,13 @@ bool readPoint(const std::vector<std::string>& w, Point& p) {
 
 HeadlessDriver::HeadlessDriver(Stage& stage, InputRouter& input, Renderer& renderer, int tickRate)
     : stage_(stage), input_(input), renderer_(renderer), tickRate_(tickRate) {}
+
+bool HeadlessDriver::typeIntoField(const std::string& name, const std::string& text) {
+    auto* field = dynamic_cast<NumberField*>(stage_.find(name));
+    if (!field) return false;
+    field->setText(text);
+    return true;
+}
 
 InputRouter::Millis HeadlessDriver::now() const {
     return static_cast<InputRouter::Millis>(stage_.ticks() * 1000 / static_cast<std::uint64_t>(tickRate_));
@@ -95,7 +103,8 @@ std::string HeadlessDriver::execute(const std::string& line, std::ostream& out) 
         std::size_t nameAt = line.find(w[1], line.find("type") + 4);
         std::size_t textAt = nameAt + w[1].size();
         std::string text = textAt < line.size() ? line.substr(textAt + 1) : "";
-        if (!typeInto_ || !typeInto_(w[1], text)) return "no number field named \"" + w[1] + "\" is shown";
+        if (typeInto_ ? !typeInto_(w[1], text) : !typeIntoField(w[1], text))
+            return "no number field named \"" + w[1] + "\" is shown";
         return "";
     }
     if (command == "shot") {

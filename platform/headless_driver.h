@@ -42,6 +42,7 @@ private:
     // Carries out one line; returns an error message, empty on success.
     std::string execute(const std::string& line, std::ostream& out);
     InputRouter::Millis now() const;
+    bool typeIntoField(const std::string& name, const std::string& text);
 
     Stage& stage_;
     InputRouter& input_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "views/fields.h"
 #include "views/paged_view.h"
 #include "views/view_kinds.h"
 
@@ -49,10 +50,23 @@ void InputRouter::press(int touchId, Point at, Millis time) {
 void InputRouter::move(int touchId, Point at) {
     auto it = touches_.find(touchId);
     if (it == touches_.end()) return;
+    stage_.touchMoved(touchId, at);
     Touch& touch = it->second;
     if (!touch.slipped && std::hypot(at.x - touch.start.x, at.y - touch.start.y) > tapSlop) {
         touch.slipped = true;
         if (auto target = touch.tapTarget.lock()) setPressed(target.get(), false);
+    }
+}
+
+// A tap on a number field gives it the typing focus; a tap anywhere else takes it away.
+void InputRouter::focusFieldAt(Point start, Point at) {
+    Node* topmost = nullptr;
+    if (stage_.root()) topmostDrawn(*stage_.root(), at, topmost);
+    auto* field = dynamic_cast<NumberField*>(topmost);
+    if (field && field->bounds().contains(start)) {
+        stage_.focus(field);
+    } else if (stage_.focused()) {
+        stage_.focus(nullptr);
     }
 }
 
@@ -67,6 +81,8 @@ void InputRouter::release(int touchId, Point at, Millis time) {
 
     if (Node* target = hitTest(at, EventKind::TouchEnd))
         stage_.deliver(*target, Event{EventKind::TouchEnd, target, at, touchId});
+    stage_.touchLifted(touchId);
+    focusFieldAt(touch.start, at);
 
     const bool inTime = time - touch.startTime <= tapTime;
     if (!pressedTarget || pressedTarget->discarded() || touch.slipped || !inTime) return;

@@ -46,6 +46,7 @@ private:
     };
 
     void setPressed(Node* node, bool pressed);
+    void focusFieldAt(Point start, Point at);
 
     Stage& stage_;
     std::function<bool(Point)> pressFilter_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/icons.h"
+#include "views/fields.h"
 #include "views/view_kinds.h"
 
 namespace bodyguide {
@@ -60,6 +61,16 @@ void Renderer::drawNode(cairo_t* cr, Node& node) {
     } else if (auto* text = dynamic_cast<TextNode*>(&node)) {
         if (!text->parent() || text->parent()->fontsReady())
             text_.draw(cr, text->block(), box.x, box.y, text->layoutCache(), text->revision());
+    } else if (auto* field = dynamic_cast<NumberField*>(&node)) {
+        drawNumberField(cr, *field, box);
+    } else if (auto* scroll = dynamic_cast<ScrollTextView*>(&node)) {
+        if (!scroll->parent() || scroll->parent()->fontsReady()) {
+            auto& cached = scroll->layoutCache();
+            if (!cached.has_value()) cached = text_.layout(scroll->block());
+            std::any_cast<std::shared_ptr<const TextLayout>&>(cached)->draw(cr, box.x, box.y, scroll->firstVisibleLine() - 1);
+        }
+    } else if (auto* drag = dynamic_cast<DragPanel*>(&node)) {
+        drawPicture(cr, drag->face(), box, false);
     } else if (auto* panel = dynamic_cast<PanelNode*>(&node)) {
         const Colour c = panel->colour();
         roundedRect(cr, box, panel->radius());
@@ -77,6 +88,23 @@ void Renderer::drawNode(cairo_t* cr, Node& node) {
         else
             drawPicture(cr, spec.face, box, pressed);
     }
+}
+
+void Renderer::drawNumberField(cairo_t* cr, NumberField& field, const Rect& box) {
+    const bool focused = field.stage().focused() == &field;
+    cairo_save(cr);
+    roundedRect(cr, box, 6);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill_preserve(cr);
+    if (focused)
+        cairo_set_source_rgb(cr, 0.40, 0.0, 0.80);
+    else
+        cairo_set_source_rgb(cr, 0.62, 0.56, 0.72);
+    cairo_set_line_width(cr, focused ? 2 : 1);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    if (!field.parent() || field.parent()->fontsReady())
+        text_.draw(cr, field.shown(), box.x, box.y, field.layoutCache(), field.revision());
 }
 
 void Renderer::drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box, bool pressed) {

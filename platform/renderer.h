@@ -50,6 +50,7 @@ public:
 private:
     void drawNode(cairo_t* cr, Node& node);
     void drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box, bool pressed);
+    void drawNumberField(cairo_t* cr, class NumberField& field, const Rect& box);
     void drawPlaceholder(cairo_t* cr, const std::string& caption, const Rect& box);
 
     TextEngine& text_;

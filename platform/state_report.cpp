@@ -1,5 +1,6 @@
 #include "platform/state_report.h"
 
+#include "views/fields.h"
 #include "views/module_container.h"
 #include "views/paged_view.h"
 #include "views/view_kinds.h"
@@ -13,8 +14,16 @@ void describeTree(const PagedView& view, nlohmann::ordered_json& state) {
             if (!nested->name().empty())
                 state["views"][nested->path()] = {{"page", nested->currentPage()}, {"moving", nested->moving()}};
             describeTree(*nested, state);
-        } else if (auto* text = dynamic_cast<TextNode*>(&child); text && !text->name().empty()) {
+        } else if (child.name().empty()) {
+            return;
+        } else if (auto* text = dynamic_cast<TextNode*>(&child)) {
             state["texts"][text->path()] = text->block().plainText();
+        } else if (auto* field = dynamic_cast<NumberField*>(&child)) {
+            state["fields"][field->path()] = field->text();
+        } else if (auto* scroll = dynamic_cast<ScrollTextView*>(&child)) {
+            state["scroll"][scroll->path()] = scroll->firstVisibleLine();
+        } else if (auto* drag = dynamic_cast<DragPanel*>(&child)) {
+            state["drag"][drag->path()] = {{"x", drag->position().x}, {"y", drag->position().y}};
         }
     });
 }

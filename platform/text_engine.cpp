@@ -262,6 +262,13 @@ std::shared_ptr<const TextLayout> TextEngine::layout(const TextBlock& block) con
     return made;
 }
 
+std::vector<double> TextEngine::lineTops(const TextBlock& block) {
+    auto laidOut = layout(block);
+    std::vector<double> tops;
+    for (int line = 0; line < laidOut->lineCount(); ++line) tops.push_back(laidOut->lineTop(line));
+    return tops;
+}
+
 void TextEngine::placeFirstBaseline(TextLayout& layout, const TextBlock& block) {
     if (layout.lines_.empty() || block.paragraphs.empty() || block.paragraphs.front().runs.empty()) return;
     const double size = std::max(block.paragraphs.front().runs.front().size, 1);

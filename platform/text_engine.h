@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/font_registry.h"
+#include "views/fields.h"
 #include "views/font_catalog.h"
 #include "views/text_block.h"
 
@@ -42,6 +43,10 @@ public:
     double baseline(int line) const;
     // Height of all lines, without the inner margins.
     double contentHeight() const { return contentHeight_; }
+    // The bottom of the last line, from the box top.
+    double contentBottom() const {
+        return lines_.empty() ? TextBlock::innerMargin : lines_.back().top + lines_.back().height;
+    }
     double width() const { return width_; }
     double height() const { return height_; }
 
@@ -73,8 +78,11 @@ private:
     double contentHeight_ = 0;
 };
 
-class TextEngine {
+class TextEngine : public TextMeasure {
 public:
+    std::vector<double> lineTops(const TextBlock& block) override;
+    double contentBottom(const TextBlock& block) override { return layout(block)->contentBottom(); }
+
     TextEngine(FontRegistry& fonts, const FontCatalog& catalog);
     ~TextEngine();
     TextEngine(const TextEngine&) = delete;

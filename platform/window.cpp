@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "views/fields.h"
+
 namespace bodyguide {
 
 struct Window::Impl {
@@ -18,6 +20,18 @@ struct Window::Impl {
     int pixelWidth = 0, pixelHeight = 0;
     bool dirty = true;
     bool sdlStarted = false;
+    bool typing = false;
+
+    // The on-screen keyboard (or the desktop's text input) is up while a number field has the focus.
+    void followFocus() {
+        const bool wanted = stage.focused() != nullptr;
+        if (wanted == typing) return;
+        typing = wanted;
+        if (typing)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
 
     Impl(Stage& s, Renderer& r, InputRouter& i, int rate) : stage(s), renderer(r), input(i), tickRate(rate) {}
 
@@ -103,6 +117,16 @@ struct Window::Impl {
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                     input.release(-1, fromWindowPoints(e.button.x, e.button.y), now);
                 break;
+            case SDL_TEXTINPUT:
+                if (NumberField* field = stage.focused()) field->insert(e.text.text);
+                break;
+            case SDL_KEYDOWN:
+                if (NumberField* field = stage.focused()) {
+                    if (e.key.keysym.sym == SDLK_BACKSPACE) field->backspace();
+                    if (e.key.keysym.sym == SDLK_LEFT) field->moveCaret(-1);
+                    if (e.key.keysym.sym == SDLK_RIGHT) field->moveCaret(1);
+                }
+                break;
             case SDL_FINGERDOWN:
                 input.press(static_cast<int>(e.tfinger.fingerId), fromTouch(e.tfinger.x, e.tfinger.y), now);
                 break;
@@ -142,6 +166,7 @@ bool Window::open(std::string& error) {
         error = SDL_GetError();
         return false;
     }
+    SDL_StopTextInput();
     impl_->resize();
     impl_->present();
     firstFrameMillis_ = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
@@ -163,6 +188,7 @@ void Window::run(const std::function<void()>& betweenEvents) {
             } while (SDL_PollEvent(&event));
         }
         if (betweenEvents) betweenEvents();
+        w.followFocus();
         while (static_cast<double>(SDL_GetTicks64()) >= nextTick) {
             w.stage.tick();
             nextTick += period;

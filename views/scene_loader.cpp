@@ -4,6 +4,7 @@
 #include <array>
 
 #include "views/content_error.h"
+#include "views/fields.h"
 
 namespace bodyguide {
 
@@ -90,6 +91,23 @@ SceneLoader::SceneLoader(std::string contentRoot, const FontCatalog& fonts)
     });
     addKind("picture", [](const JsonReader& o, const ViewSpec&, SceneLoader& loader) {
         auto spec = std::make_shared<PictureSpec>();
+        spec->width = readPositive(o.field("width"));
+        spec->height = readPositive(o.field("height"));
+        spec->face = loader.parsePictureFace(o);
+        return spec;
+    });
+    addKind("number-field", [](const JsonReader& o, const ViewSpec& view, SceneLoader& loader) {
+        auto spec = std::make_shared<NumberFieldSpec>();
+        spec->look = loader.parseTextBlock(o.field("look"), view.fonts);
+        return spec;
+    });
+    addKind("scroll-text", [](const JsonReader& o, const ViewSpec& view, SceneLoader& loader) {
+        auto spec = std::make_shared<ScrollTextSpec>();
+        spec->block = loader.parseTextBlock(o.field("block"), view.fonts);
+        return spec;
+    });
+    addKind("drag-panel", [](const JsonReader& o, const ViewSpec&, SceneLoader& loader) {
+        auto spec = std::make_shared<DragPanelSpec>();
         spec->width = readPositive(o.field("width"));
         spec->height = readPositive(o.field("height"));
         spec->face = loader.parsePictureFace(o);

@@ -3,7 +3,8 @@
 // A scene file is one view: {"pageCount", "fonts", "type", "width", "height", "behaviour",
 // "objects"}. Each object has a "kind" ("text", "picture", "button", "view", "panel"), an optional
 // "name", its "pages" (a page number or [first, last]) and its position "x", "y" relative to the
-// view; "panel" is a filled rectangle ("colour", optional "radius"). Text blocks may give a "style" whose run and paragraph fields their paragraphs and runs
+// view; "panel" is a filled rectangle ("colour", optional "radius"); "number-field" (a "look"
+// block), "scroll-text" (a "block") and "drag-panel" (a picture) are the interactive fields. Text blocks may give a "style" whose run and paragraph fields their paragraphs and runs
 // inherit; a paragraph or run may be a plain string. A nested view is either inline ("view") or
 // another scene file ("scene", relative to the content folder). Any fault stops loading with one
 // ContentError naming the file, the JSON path and what is wrong. Files are parsed once and shared.

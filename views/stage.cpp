@@ -1,5 +1,6 @@
 #include "views/stage.h"
 
+#include "views/fields.h"
 #include "views/paged_view.h"
 
 namespace bodyguide {
@@ -65,6 +66,36 @@ void Stage::tick() {
     collectMoving(*root_, moving);
     for (const auto& view : moving)
         if (!view->discarded()) view->moveOn();
+}
+
+void Stage::trackDrag(DragPanel& panel, int touchId) { drags_[touchId] = panel.shared_from_this(); }
+
+void Stage::touchMoved(int touchId, Point at) {
+    auto it = drags_.find(touchId);
+    if (it == drags_.end()) return;
+    auto panel = std::static_pointer_cast<DragPanel>(it->second.lock());
+    if (panel && !panel->discarded()) panel->follow(touchId, at);
+}
+
+void Stage::touchLifted(int touchId) {
+    // A lifted finger drags nothing more, wherever it lifted.
+    auto it = drags_.find(touchId);
+    if (it == drags_.end()) return;
+    if (auto panel = std::static_pointer_cast<DragPanel>(it->second.lock())) panel->stopDrag(touchId);
+    drags_.erase(it);
+}
+
+void Stage::focus(NumberField* field) {
+    if (field)
+        focused_ = field->shared_from_this();
+    else
+        focused_.reset();
+    markChanged();
+}
+
+NumberField* Stage::focused() const {
+    auto field = std::static_pointer_cast<NumberField>(focused_.lock());
+    return field && !field->discarded() ? field.get() : nullptr;
 }
 
 void Stage::bury(NodePtr node) { graveyard_.push_back(std::move(node)); }

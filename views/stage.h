@@ -20,6 +20,10 @@
 
 namespace bodyguide {
 
+class DragPanel;
+class NumberField;
+class TextMeasure;
+
 
 class Stage {
 public:
@@ -65,6 +69,19 @@ public:
         Stage& stage_;
     };
 
+    // Line measurement for the scrolling text views (the text engine's); may be absent in tests.
+    void setTextMeasure(TextMeasure* measure) { measure_ = measure; }
+    TextMeasure* textMeasure() const { return measure_; }
+
+    // Panels being dragged follow their touch point until it lifts.
+    void trackDrag(DragPanel& panel, int touchId);
+    void touchMoved(int touchId, Point at);
+    void touchLifted(int touchId);
+
+    // The number field that typing goes to, if it is still shown.
+    void focus(NumberField* field);
+    NumberField* focused() const;
+
     void markChanged() { ++changes_; }
     std::uint64_t changes() const { return changes_; }
 
@@ -75,6 +92,9 @@ private:
     std::vector<NodePtr> graveyard_;
     int batchDepth_ = 0;
     bool touchPointMode_ = false;
+    TextMeasure* measure_ = nullptr;
+    std::map<int, std::weak_ptr<Node>> drags_;
+    std::weak_ptr<Node> focused_;
     std::uint64_t ticks_ = 0;
     std::uint64_t changes_ = 0;
 };

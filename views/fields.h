@@ -1,0 +1,119 @@
+// The interactive field kinds: a number field the user types into, a text view that scrolls by
+// whole lines, and a panel that one finger drags within bounds.
+//
+// NumberField holds the typed text and a caret; the platform feeds it keystrokes while it has the
+// focus. ScrollTextView is a named block whose first visible line (from 1) code sets and the field
+// clamps, between 1 and the last position at which the final line is in view; it measures its
+// lines through the TextMeasure the stage is given. DragPanel follows the touch point that began
+// its drag, its x held and its y kept within its bounds, until that touch point lifts.
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "views/node.h"
+#include "views/scene_spec.h"
+#include "views/text_block.h"
+
+namespace bodyguide {
+
+// Line positions of a laid-out block, from the text engine.
+class TextMeasure {
+public:
+    virtual ~TextMeasure() = default;
+    // Top of every laid-out line from the box's top (before any scrolling), and the bottom of the last.
+    virtual std::vector<double> lineTops(const TextBlock& block) = 0;
+    virtual double contentBottom(const TextBlock& block) = 0;
+};
+
+struct NumberFieldSpec final : ObjectSpec {
+    TextBlock look;  // box and the look of the typed text (its first run)
+    NodePtr instantiate(Stage& stage) const override;
+};
+
+class NumberField : public Node {
+public:
+    static constexpr std::size_t maxLength = 32;
+
+    NumberField(Stage& stage, const NumberFieldSpec& spec);
+
+    const std::string& text() const { return text_; }
+    bool isEmpty() const { return text_.empty(); }
+    // Sets the whole text, the caret at its end (the driver's "type", and code).
+    void setText(std::string text);
+    void clear() { setText(""); }
+    // Typing: inserts at the caret (UTF-8), deletes the character before it, moves it.
+    void insert(const std::string& typed);
+    void backspace();
+    void moveCaret(int characters);
+    std::size_t caret() const { return caret_; }  // a byte offset into text()
+
+    // The block the field is drawn as: its look with the typed text.
+    const TextBlock& shown() const { return shown_; }
+    std::uint64_t revision() const { return revision_; }
+    std::any& layoutCache() { return layoutCache_; }
+
+private:
+    void changed();
+
+    std::string text_;
+    std::size_t caret_ = 0;
+    TextBlock shown_;
+    std::uint64_t revision_ = 0;
+    std::any layoutCache_;
+};
+
+struct ScrollTextSpec final : ObjectSpec {
+    TextBlock block;
+    NodePtr instantiate(Stage& stage) const override;
+};
+
+class ScrollTextView : public Node {
+public:
+    ScrollTextView(Stage& stage, const ScrollTextSpec& spec);
+
+    const TextBlock& block() const { return block_; }
+    int firstVisibleLine() const { return first_; }
+    // Sets the first visible line, kept between 1 and the last position.
+    void setFirstVisibleLine(int line);
+    int lastPosition();
+    std::any& layoutCache() { return layoutCache_; }
+
+private:
+    TextBlock block_;
+    int first_ = 1;
+    int lastPosition_ = 0;  // 0: not measured yet
+    std::any layoutCache_;
+};
+
+struct DragPanelSpec final : ObjectSpec {
+    double width = 0, height = 0;
+    PictureFace face;
+    NodePtr instantiate(Stage& stage) const override;
+};
+
+class DragPanel : public Node {
+public:
+    DragPanel(Stage& stage, const DragPanelSpec& spec);
+    const PictureFace& face() const { return face_; }
+
+    // Begins a drag by the event's touch point, keeping the offset between it and the panel;
+    // `bounds` holds x, and y between bounds.y + bounds.height and bounds.y.
+    void startDrag(const Event& touchBegin, Rect bounds);
+    // Ends the drag begun by that touch point; any other touch point ends nothing.
+    void stopDrag(int touchId);
+    void follow(int touchId, Point at);
+    bool dragging() const { return dragging_; }
+
+private:
+    PictureFace face_;
+    bool dragging_ = false;
+    int touchId_ = 0;
+    Point offset_;
+    Rect bounds_;
+};
+
+}  // namespace bodyguide
