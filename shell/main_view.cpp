@@ -11,12 +11,6 @@ namespace bodyguide {
 
 namespace {
 
-// Attaches `handler` to the tap of the control of that name among what `scope` shows.
-void onTap(PagedView& scope, const std::string& control, const std::string& handlerName, std::function<void()> handler) {
-    if (Node* target = scope.find(control))
-        target->attach(EventKind::Tap, handlerName, [handler = std::move(handler)](const Event&) { handler(); });
-}
-
 template <class View = PagedView>
 View* lookUp(PagedView& main, const std::string& name) {
     return main.findAs<View>(name);

@@ -9,11 +9,6 @@ namespace bodyguide {
 
 namespace {
 
-void onTap(PagedView& scope, const std::string& control, const std::string& handlerName, std::function<void()> handler) {
-    if (Node* target = scope.find(control))
-        target->attach(EventKind::Tap, handlerName, [handler = std::move(handler)](const Event&) { handler(); });
-}
-
 // A detail page's back control returns its overlay, found through the main view, to page 1.
 void backToRest(PagedView& page, const std::string& control, const std::string& overlay) {
     onTap(page, control, "backk" + control.substr(4), [&page, overlay] {

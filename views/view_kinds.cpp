@@ -35,6 +35,11 @@ LabelButton::LabelButton(Stage& stage, std::shared_ptr<const ButtonSpec> spec) :
     fonts_.afterConstruction();
 }
 
+void onTap(PagedView& scope, const std::string& control, const std::string& handlerName, std::function<void()> handler) {
+    if (Node* target = scope.find(control))
+        target->attach(EventKind::Tap, handlerName, [handler = std::move(handler)](const Event&) { handler(); });
+}
+
 void ToggleView::flip() {
     if (currentPage() == 1)
         nextPage();
