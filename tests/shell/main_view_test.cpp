@@ -90,6 +90,10 @@ TEST_F(MainViewTest, ShouldersPageToTheirEndsAndStartAfreshOnReturn) {
     EXPECT_EQ(set.currentPage(), 37);
     tap("next7");
     EXPECT_EQ(set.currentPage(), 37);
+    for (int i = 0; i < 36; ++i) tap("prv7");
+    EXPECT_EQ(set.currentPage(), 1);
+    tap("prv7");
+    EXPECT_EQ(set.currentPage(), 1);
     tap("back8");
     tap("b7");
     EXPECT_EQ(get("call7").currentPage(), 1);
