@@ -15,8 +15,7 @@ struct Window::Impl {
     InputRouter& input;
     int tickRate;
     SDL_Window* window = nullptr;
-    SDL_Renderer* sdlRenderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    SDL_Surface* staging = nullptr;  // used only when the window's pixels are not 32-bit xRGB
     int pixelWidth = 0, pixelHeight = 0;
     bool dirty = true;
     bool sdlStarted = false;
@@ -36,8 +35,7 @@ struct Window::Impl {
     Impl(Stage& s, Renderer& r, InputRouter& i, int rate) : stage(s), renderer(r), input(i), tickRate(rate) {}
 
     ~Impl() {
-        if (texture) SDL_DestroyTexture(texture);
-        if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+        if (staging) SDL_FreeSurface(staging);
         if (window) SDL_DestroyWindow(window);
         if (sdlStarted) SDL_Quit();
     }
@@ -64,20 +62,42 @@ struct Window::Impl {
 
     Point fromTouch(float x, float y) const { return toStage(x * pixelWidth, y * pixelHeight); }
 
+    // The window's own pixels, the size of its drawable area.
+    SDL_Surface* windowPixels() {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (surface) {
+            pixelWidth = surface->w;
+            pixelHeight = surface->h;
+        }
+        return surface;
+    }
+
     void resize() {
-        SDL_GetRendererOutputSize(sdlRenderer, &pixelWidth, &pixelHeight);
-        if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    std::max(pixelWidth, 1), std::max(pixelHeight, 1));
+        windowPixels();
         dirty = true;
     }
 
+    static bool cairoCanDrawInto(const SDL_Surface* s) {
+        return s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888;
+    }
+
+    // Cairo draws straight into the window's pixels when they are 32-bit xRGB (the usual case),
+    // otherwise into a staging surface that SDL converts.
     void present() {
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+        SDL_Surface* target = windowPixels();
+        if (!target) return;
+        SDL_Surface* canvas = target;
+        if (!cairoCanDrawInto(target)) {
+            if (!staging || staging->w != target->w || staging->h != target->h) {
+                if (staging) SDL_FreeSurface(staging);
+                staging = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_RGB888);
+            }
+            if (!staging) return;
+            canvas = staging;
+        }
+        if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
         cairo_surface_t* surface = cairo_image_surface_create_for_data(
-            static_cast<unsigned char*>(pixels), CAIRO_FORMAT_RGB24, pixelWidth, pixelHeight, pitch);
+            static_cast<unsigned char*>(canvas->pixels), CAIRO_FORMAT_RGB24, canvas->w, canvas->h, canvas->pitch);
         cairo_t* cr = cairo_create(surface);
         cairo_set_source_rgb(cr, 0.12, 0.10, 0.16);  // letterbox bars
         cairo_paint(cr);
@@ -87,11 +107,11 @@ struct Window::Impl {
         cairo_scale(cr, scale, scale);
         renderer.draw(cr, stage);
         cairo_destroy(cr);
+        cairo_surface_flush(surface);
         cairo_surface_destroy(surface);
-        SDL_UnlockTexture(texture);
-        SDL_RenderClear(sdlRenderer);
-        SDL_RenderCopy(sdlRenderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(sdlRenderer);
+        if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
+        if (canvas != target) SDL_BlitSurface(canvas, nullptr, target, nullptr);
+        SDL_UpdateWindowSurface(window);
         dirty = false;
     }
 
@@ -150,6 +170,9 @@ Window::~Window() = default;
 bool Window::open(std::string& error) {
     const Uint64 start = SDL_GetPerformanceCounter();
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Frames are drawn by Cairo in memory: the plain window framebuffer presents them, without
+    // the cost of bringing up a GPU renderer at start.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
@@ -161,8 +184,7 @@ bool Window::open(std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    impl_->sdlRenderer = SDL_CreateRenderer(impl_->window, -1, 0);
-    if (!impl_->sdlRenderer) {
+    if (!impl_->windowPixels()) {
         error = SDL_GetError();
         return false;
     }
