@@ -103,7 +103,7 @@ std::string HeadlessDriver::execute(const std::string& line, std::ostream& out) 
         std::size_t nameAt = line.find(w[1], line.find("type") + 4);
         std::size_t textAt = nameAt + w[1].size();
         std::string text = textAt < line.size() ? line.substr(textAt + 1) : "";
-        if (typeInto_ ? !typeInto_(w[1], text) : !typeIntoField(w[1], text))
+        if (!typeIntoField(w[1], text))
             return "no number field named \"" + w[1] + "\" is shown";
         return "";
     }

@@ -26,13 +26,9 @@ namespace bodyguide {
 
 class HeadlessDriver {
 public:
-    // Sets the text of a number field by instance name; false when there is no such field shown.
-    using TypeInto = std::function<bool(const std::string& name, const std::string& text)>;
-
     HeadlessDriver(Stage& stage, InputRouter& input, Renderer& renderer, int tickRate);
 
     void setStateExtras(StateExtras extras) { extras_ = std::move(extras); }
-    void setTypeInto(TypeInto typeInto) { typeInto_ = std::move(typeInto); }
     // Runs before every command: work finished in the background is taken in between commands.
     void setBetweenCommands(std::function<void()> between) { between_ = std::move(between); }
 
@@ -49,7 +45,6 @@ private:
     Renderer& renderer_;
     int tickRate_;
     StateExtras extras_;
-    TypeInto typeInto_;
     std::function<void()> between_;
 };
 

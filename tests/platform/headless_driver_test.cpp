@@ -115,15 +115,8 @@ TEST_F(HeadlessDriverTest, TheFirstCommandThatCannotBeCarriedOutStopsWithItsLine
 }
 
 TEST_F(HeadlessDriverTest, TypeHandsTheRestOfTheLineToTheField) {
-    std::string typed;
-    driver.setTypeInto([&](const std::string& name, const std::string& text) {
-        typed = name + "=[" + text + "]";
-        return true;
-    });
-    EXPECT_EQ(run("type f1  7.5 \n").code, 0);
-    EXPECT_EQ(typed, "f1=[ 7.5 ]");
-    EXPECT_EQ(run("type f1\n").code, 0);
-    EXPECT_EQ(typed, "f1=[]");
+    EXPECT_EQ(lastState("tap demoNext\ntap demoNext\ntype demoField  7.5 ")["fields"]["demoField"], " 7.5 ");
+    EXPECT_EQ(lastState("type demoField")["fields"]["demoField"], "");
 }
 
 }  // namespace
