@@ -11,11 +11,6 @@ namespace bodyguide {
 
 namespace {
 
-template <class View = PagedView>
-View* lookUp(PagedView& main, const std::string& name) {
-    return main.findAs<View>(name);
-}
-
 // An interstitial request: any error it raises is caught and ignored.
 void requestInterstitial(AdService& ads, const ShellSettings& settings) {
     try {
@@ -89,23 +84,23 @@ private:
         main_.stage().selectTouchPointMode();
         for (int k = 1; k <= 17; ++k)
             onTap(main_, "b" + std::to_string(k), "bb" + std::to_string(k), [this, k] { go(k + 3); });
-        backTo("back30", "backk30", 3 - 1);
+        backTo("back30", "backk30", mainMenuScreen);
     }
 
     void enterExerciseScreen(int k) {
         const std::string set = "call" + std::to_string(k);
         onTap(main_, "next" + std::to_string(k), "nextt" + std::to_string(k), [this, set] {
-            if (auto* view = lookUp(main_, set)) view->nextPage();
+            if (auto* view = main_.findAs<PagedView>(set)) view->nextPage();
         });
         onTap(main_, "prv" + std::to_string(k), "prvv" + std::to_string(k), [this, set] {
-            if (auto* view = lookUp(main_, set)) view->previousPage();
+            if (auto* view = main_.findAs<PagedView>(set)) view->previousPage();
         });
         backTo("back" + std::to_string(k + 1), "backk" + std::to_string(k + 1), 3);
     }
 
     void flipOnTap(const std::string& control, const std::string& handler, const std::string& overlay) {
         onTap(main_, control, handler, [this, overlay] {
-            if (auto* view = lookUp<ToggleView>(main_, overlay)) view->flip();
+            if (auto* view = main_.findAs<ToggleView>(overlay)) view->flip();
         });
     }
 
@@ -125,10 +120,10 @@ private:
     void enterPair(int first, int back) {
         const std::string a = "ehmaa" + std::to_string(first), b = "ehmaa" + std::to_string(first + 1);
         onTap(main_, "ehm" + std::to_string(first), "ehmm" + std::to_string(first), [this, a, b] {
-            if (auto *x = lookUp(main_, a), *y = lookUp(main_, b); x && y) PagedPair{*x, *y}.next();
+            if (auto *x = main_.findAs<PagedView>(a), *y = main_.findAs<PagedView>(b); x && y) PagedPair{*x, *y}.next();
         });
         onTap(main_, "ehm" + std::to_string(first + 1), "ehmm" + std::to_string(first + 1), [this, a, b] {
-            if (auto *x = lookUp(main_, a), *y = lookUp(main_, b); x && y) PagedPair{*x, *y}.previous();
+            if (auto *x = main_.findAs<PagedView>(a), *y = main_.findAs<PagedView>(b); x && y) PagedPair{*x, *y}.previous();
         });
         backTo("back" + std::to_string(back), "backk" + std::to_string(back), mainMenuScreen);
     }
@@ -137,7 +132,7 @@ private:
         requestInterstitial(services_.ads, settings_);
         for (int k = 1; k <= 3; ++k)
             onTap(main_, "gad" + std::to_string(k), "gadd" + std::to_string(k), [this, k] {
-                if (auto* overlay = lookUp<DetailOverlay>(main_, "gady1")) overlay->showDetail(k + 1);
+                if (auto* overlay = main_.findAs<DetailOverlay>("gady1")) overlay->showDetail(k + 1);
             });
         backTo("back41", "backk41", mainMenuScreen);
     }
@@ -147,7 +142,7 @@ private:
         for (int k = 1; k <= count; ++k)
             onTap(main_, stem + std::to_string(k), stem + "t" + std::to_string(k), [this, k, screen, view] {
                 go(screen);
-                if (auto* target = lookUp(main_, view)) target->goToPage(k);
+                if (auto* target = main_.findAs<PagedView>(view)) target->goToPage(k);
             });
     }
 
