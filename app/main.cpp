@@ -27,6 +27,7 @@
 #include "platform/window.h"
 #include "exercises/exercise_set.h"
 #include "platform/module_loader.h"
+#include "sections/calculator_view.h"
 #include "shell/main_view.h"
 #include "shell/section_stand_ins.h"
 #include "views/content_error.h"
@@ -113,6 +114,7 @@ struct Program {
         ViewSpecPtr root = loader.load(mainSceneFile);
         installExerciseSetBehaviour(stage);
         installSectionStandIns(stage);
+        installCalculatorView(stage);
         installShell(stage, ShellServices{*ads, browser, modules}, settings);
         stage.start(root);
     }

@@ -12,6 +12,7 @@
 #include "platform/pictures.h"
 #include "platform/renderer.h"
 #include "platform/text_engine.h"
+#include "sections/calculator_view.h"
 #include "shell/main_view.h"
 #include "shell/section_stand_ins.h"
 #include "views/paged_view.h"
@@ -26,6 +27,7 @@ struct App {
         addExerciseSetKind(loader);
         installExerciseSetBehaviour(stage);
         installSectionStandIns(stage);
+        installCalculatorView(stage);
         installShell(stage, ShellServices{ads, browser, modules}, settings);
         stage.start(loader.load(mainSceneFile));
         for (int i = 0; i < 49; ++i) stage.tick();

@@ -5,9 +5,10 @@
 namespace bodyguide {
 
 TextNode::TextNode(Stage& stage, const TextSpec& spec)
-    : Node(stage, spec.name, spec.position, spec.block.width, spec.block.height), block_(spec.block) {}
+    : Node(stage, spec.name, spec.position, spec.block.width, spec.block.height), stored_(spec.block), block_(spec.block) {}
 
 void TextNode::replaceText(std::string text) {
+    block_ = stored_;  // the stored look, whatever an earlier text did to it
     block_.replaceText(std::move(text));
     ++revision_;
     stage().markChanged();

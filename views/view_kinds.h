@@ -29,6 +29,7 @@ public:
     std::any& layoutCache() { return layoutCache_; }
 
 private:
+    TextBlock stored_;
     TextBlock block_;
     std::uint64_t revision_ = 0;
     std::any layoutCache_;

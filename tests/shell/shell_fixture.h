@@ -7,6 +7,7 @@
 #include "platform/ads.h"
 #include "platform/browser.h"
 #include "platform/module_loader.h"
+#include "sections/calculator_view.h"
 #include "shell/main_view.h"
 #include "shell/section_stand_ins.h"
 #include "tests/views/scene_fixture.h"
@@ -26,6 +27,7 @@ protected:
         addExerciseSetKind(loader);
         installExerciseSetBehaviour(stage);
         installSectionStandIns(stage);
+        installCalculatorView(stage);
         installShell(stage, ShellServices{ads, browser, modules}, settings);
         stage.start(loader.load(mainSceneFile));
     }
