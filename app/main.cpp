@@ -25,11 +25,9 @@
 #include "platform/screen_shots.h"
 #include "platform/text_engine.h"
 #include "platform/window.h"
-#include "exercises/exercise_set.h"
 #include "platform/module_loader.h"
-#include "sections/calculator_view.h"
+#include "app/wiring.h"
 #include "shell/main_view.h"
-#include "shell/section_stand_ins.h"
 #include "views/content_error.h"
 #include "views/font_catalog.h"
 #include "views/paged_view.h"
@@ -109,14 +107,7 @@ struct Program {
         } else {
             ads = std::make_unique<UnsupportedAds>();
         }
-        stage.setTextMeasure(&text);
-        addExerciseSetKind(loader);
-        ViewSpecPtr root = loader.load(mainSceneFile);
-        installExerciseSetBehaviour(stage);
-        installSectionStandIns(stage);
-        installCalculatorView(stage);
-        installShell(stage, ShellServices{*ads, browser, modules}, settings);
-        stage.start(root);
+        startApplication(stage, loader, &text, ShellServices{*ads, browser, modules}, settings);
     }
 
     StateExtras extras() const {

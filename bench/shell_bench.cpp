@@ -4,7 +4,6 @@
 
 #include <cairo.h>
 
-#include "exercises/exercise_set.h"
 #include "platform/ads.h"
 #include "platform/browser.h"
 #include "platform/font_registry.h"
@@ -12,9 +11,8 @@
 #include "platform/pictures.h"
 #include "platform/renderer.h"
 #include "platform/text_engine.h"
-#include "sections/calculator_view.h"
+#include "app/wiring.h"
 #include "shell/main_view.h"
-#include "shell/section_stand_ins.h"
 #include "views/paged_view.h"
 #include "views/scene_loader.h"
 
@@ -23,13 +21,7 @@ namespace {
 
 struct App {
     App() {
-        stage.setTextMeasure(&text);
-        addExerciseSetKind(loader);
-        installExerciseSetBehaviour(stage);
-        installSectionStandIns(stage);
-        installCalculatorView(stage);
-        installShell(stage, ShellServices{ads, browser, modules}, settings);
-        stage.start(loader.load(mainSceneFile));
+        startApplication(stage, loader, &text, ShellServices{ads, browser, modules}, settings);
         for (int i = 0; i < 49; ++i) stage.tick();
     }
     // Enters every screen once, so that fonts are registered and pictures looked up.

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "exercises/exercise_set.h"
+#include "app/wiring.h"
 #include "platform/ads.h"
 #include "platform/browser.h"
 #include "platform/font_registry.h"
@@ -22,9 +22,7 @@
 #include "platform/pictures.h"
 #include "platform/renderer.h"
 #include "platform/text_engine.h"
-#include "sections/calculator_view.h"
 #include "shell/main_view.h"
-#include "shell/section_stand_ins.h"
 #include "views/paged_view.h"
 #include "views/scene_loader.h"
 #include "views/view_kinds.h"
@@ -46,13 +44,7 @@ protected:
           modules(stage, BODYGUIDE_TEST_MODULES, "123.so", content) {
         settings = {"unit/banner", "unit/interstitial", "https://menu.example/", "https://download.example/",
                     "https://social.example/", "https://video.example/", "https://blog.example/", "https://store.example/"};
-        stage.setTextMeasure(&engine);
-        addExerciseSetKind(loader);
-        installExerciseSetBehaviour(stage);
-        installSectionStandIns(stage);
-        installCalculatorView(stage);
-        installShell(stage, ShellServices{ads, browser, modules}, settings);
-        stage.start(loader.load(mainSceneFile));
+        startApplication(stage, loader, &engine, ShellServices{ads, browser, modules}, settings);
         drive("tick 49\ntap mailn7");
     }
 

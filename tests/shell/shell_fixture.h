@@ -3,13 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "exercises/exercise_set.h"
 #include "platform/ads.h"
 #include "platform/browser.h"
 #include "platform/module_loader.h"
-#include "sections/calculator_view.h"
+#include "app/wiring.h"
 #include "shell/main_view.h"
-#include "shell/section_stand_ins.h"
 #include "tests/views/scene_fixture.h"
 
 namespace bodyguide::testing {
@@ -24,12 +22,7 @@ protected:
           modules(stage, BODYGUIDE_TEST_MODULES, moduleFile, BODYGUIDE_BUILT_CONTENT) {
         settings = {"unit/banner", "unit/interstitial", "https://menu.example/", "https://download.example/",
                     "https://social.example/", "https://video.example/", "https://blog.example/", "https://store.example/"};
-        addExerciseSetKind(loader);
-        installExerciseSetBehaviour(stage);
-        installSectionStandIns(stage);
-        installCalculatorView(stage);
-        installShell(stage, ShellServices{ads, browser, modules}, settings);
-        stage.start(loader.load(mainSceneFile));
+        startApplication(stage, loader, nullptr, ShellServices{ads, browser, modules}, settings);
     }
 
     PagedView& main() { return *stage.root(); }
