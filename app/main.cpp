@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "app/wiring.h"
 #include "platform/ads.h"
 #include "platform/browser.h"
 #include "platform/font_registry.h"
@@ -26,7 +27,6 @@
 #include "platform/text_engine.h"
 #include "platform/window.h"
 #include "platform/module_loader.h"
-#include "app/wiring.h"
 #include "shell/main_view.h"
 #include "views/content_error.h"
 #include "views/font_catalog.h"

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include "app/wiring.h"
 #include "platform/ads.h"
 #include "platform/browser.h"
 #include "platform/font_registry.h"
@@ -11,7 +12,6 @@
 #include "platform/pictures.h"
 #include "platform/renderer.h"
 #include "platform/text_engine.h"
-#include "app/wiring.h"
 #include "shell/main_view.h"
 #include "views/paged_view.h"
 #include "views/scene_loader.h"

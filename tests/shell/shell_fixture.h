@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/wiring.h"
 #include "platform/ads.h"
 #include "platform/browser.h"
 #include "platform/module_loader.h"
-#include "app/wiring.h"
 #include "shell/main_view.h"
 #include "tests/views/scene_fixture.h"
 
