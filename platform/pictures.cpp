@@ -16,8 +16,6 @@ cairo_surface_t* PictureCache::get(const std::string& file) {
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         surface = nullptr;
-    } else {
-        ++decoded_;
     }
     pictures_[file] = surface;
     return surface;

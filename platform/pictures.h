@@ -22,12 +22,10 @@ public:
 
     // The decoded picture, or null when the file is absent or not a readable PNG.
     cairo_surface_t* get(const std::string& file);
-    std::size_t decodedCount() const { return decoded_; }
 
 private:
     std::string contentDir_;
     std::map<std::string, cairo_surface_t*> pictures_;  // null: known to be missing
-    std::size_t decoded_ = 0;
 };
 
 }  // namespace bodyguide

@@ -170,18 +170,12 @@ void Renderer::drawPlaceholder(cairo_t* cr, const std::string& caption, const Re
     cairo_restore(cr);
 }
 
-cairo_surface_t* Renderer::renderImage(const Stage& stage, double scale) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(Stage::width * scale),
-                                                          static_cast<int>(Stage::height * scale));
+bool Renderer::writePng(const Stage& stage, const std::string& file) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(Stage::width),
+                                                          static_cast<int>(Stage::height));
     cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, scale, scale);
     draw(cr, stage);
     cairo_destroy(cr);
-    return surface;
-}
-
-bool Renderer::writePng(const Stage& stage, const std::string& file) {
-    cairo_surface_t* surface = renderImage(stage);
     bool ok = cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     return ok;

@@ -42,8 +42,6 @@ public:
     };
     void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
 
-    // Renders the stage into a new image surface of stage size times `scale`.
-    cairo_surface_t* renderImage(const Stage& stage, double scale = 1.0);
     // Writes what is shown as a PNG at stage size; false if the file cannot be written.
     bool writePng(const Stage& stage, const std::string& file);
 

@@ -168,7 +168,6 @@ Window::Window(Stage& stage, Renderer& renderer, InputRouter& input, int tickRat
 Window::~Window() = default;
 
 bool Window::open(std::string& error) {
-    const Uint64 start = SDL_GetPerformanceCounter();
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // Frames are drawn by Cairo in memory: the plain window framebuffer presents them, without
     // the cost of bringing up a GPU renderer at start.
@@ -191,8 +190,6 @@ bool Window::open(std::string& error) {
     SDL_StopTextInput();
     impl_->resize();
     impl_->present();
-    firstFrameMillis_ = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                        static_cast<double>(SDL_GetPerformanceFrequency());
     return true;
 }
 

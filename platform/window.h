@@ -27,13 +27,10 @@ public:
     bool open(std::string& error);
     // Runs until the window is closed. `betweenEvents` runs once per loop turn on this thread.
     void run(const std::function<void()>& betweenEvents = {});
-    // Milliseconds from open() to the first frame presented.
-    double firstFrameMillis() const { return firstFrameMillis_; }
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    double firstFrameMillis_ = 0;
 };
 
 }  // namespace bodyguide
