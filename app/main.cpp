@@ -7,32 +7,18 @@
 
 #include <chrono>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 
-#include "app/wiring.h"
-#include "platform/ads.h"
-#include "platform/browser.h"
-#include "platform/font_registry.h"
-#include "platform/headless_driver.h"
-#include "platform/input_router.h"
-#include "platform/pictures.h"
-#include "platform/state_report.h"
-#include "platform/renderer.h"
+#include "app/application.h"
 #include "platform/screen_shots.h"
-#include "platform/text_engine.h"
 #include "platform/window.h"
-#include "platform/module_loader.h"
-#include "shell/main_view.h"
 #include "views/content_error.h"
-#include "views/font_catalog.h"
-#include "views/paged_view.h"
-#include "views/scene_loader.h"
-#include "views/stage.h"
 
 namespace {
 
@@ -78,73 +64,21 @@ std::string executableFolder() {
     return exe.substr(0, exe.rfind('/'));
 }
 
-ShellSettings buildSettings() {
-    return {BODYGUIDE_BANNER_UNIT, BODYGUIDE_INTERSTITIAL_UNIT, BODYGUIDE_LINK_MENU, BODYGUIDE_LINK_DOWNLOAD,
-            BODYGUIDE_LINK_SOCIAL, BODYGUIDE_LINK_VIDEO, BODYGUIDE_LINK_BLOG, BODYGUIDE_LINK_STORE};
-}
-
-// Everything one run needs, wired together; the fields are declared in the order they depend
-// on each other, so they are built and torn down in the right order.
-struct Program {
-    Program(const Options& options, const std::string& folder)
-        : content(folder + "/content"),
-          catalog(FontCatalog::load(content + "/fonts.json")),
-          fonts(catalog, content),
-          text(fonts, catalog),
-          pictures(content),
-          stage(fonts),
-          loader(content, catalog),
-          renderer(text, pictures, fonts),
-          input(stage),
-          modules(stage, folder, BODYGUIDE_MODULE_FILE, content),
-          settings(buildSettings()) {
-        if (options.demoAds) {
-            auto demo = std::make_unique<DemoAds>();
-            DemoAds* shown = demo.get();
-            renderer.setOverlay({[shown](cairo_t* cr) { shown->draw(cr); }, [shown] { return shown->revision(); }});
-            input.setPressFilter([shown](Point at) { return shown->takesPress(at); });
-            ads = std::move(demo);
-        } else {
-            ads = std::make_unique<UnsupportedAds>();
-        }
-        startApplication(stage, loader, &text, ShellServices{*ads, browser, modules}, settings);
-    }
-
-    StateExtras extras() const {
-        return {[this] { return nlohmann::json(browser.opened()); }, [this] { return nlohmann::json(ads->calls()); }};
-    }
-
-    std::string content;
-    FontCatalog catalog;
-    FontRegistry fonts;
-    TextEngine text;
-    PictureCache pictures;
-    Stage stage;
-    SceneLoader loader;
-    Renderer renderer;
-    InputRouter input;
-    SystemBrowser browser;
-    std::unique_ptr<RecordedAds> ads;
-    ModuleLoader modules;
-    ShellSettings settings;
-};
-
-int runHeadless(const Options& options, Program& program) {
-    if (options.shots) return writeScreenShots(program.stage, program.renderer, *options.shots, std::cerr) ? 0 : 1;
-    HeadlessDriver driver(program.stage, program.input, program.renderer, BODYGUIDE_TICK_RATE);
-    driver.setStateExtras(program.extras());
-    driver.setBetweenCommands([&program] { program.modules.finishLoads(); });
-    if (*options.script == "-") return driver.run(std::cin, std::cout, std::cerr);
-    std::ifstream script(*options.script);
+int runHeadless(const Options& options, Application& app) {
+    if (options.shots) return writeScreenShots(app.stage(), app.renderer(), *options.shots, std::cerr) ? 0 : 1;
+    if (*options.script == "-") return app.driver().run(std::cin, std::cout, std::cerr);
+    std::error_code error;
+    std::ifstream script;
+    if (std::filesystem::is_regular_file(*options.script, error)) script.open(*options.script);
     if (!script) {
-        std::cerr << "cannot read script " << *options.script << '\n';
+        std::cerr << "bodyguide: cannot read script " << *options.script << '\n';
         return 2;
     }
-    return driver.run(script, std::cout, std::cerr);
+    return app.driver().run(script, std::cout, std::cerr);
 }
 
-int runWindow(Program& program, std::chrono::steady_clock::time_point started) {
-    Window window(program.stage, program.renderer, program.input, BODYGUIDE_TICK_RATE);
+int runWindow(Application& app, std::chrono::steady_clock::time_point started) {
+    Window window(app.stage(), app.renderer(), app.input(), buildTickRate());
     std::string error;
     if (!window.open(error)) {
         std::cerr << "bodyguide: cannot open a window: " << error << '\n';
@@ -154,7 +88,7 @@ int runWindow(Program& program, std::chrono::steady_clock::time_point started) {
         std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - started;
         std::cerr << "first frame " << elapsed.count() << " ms after start\n";
     }
-    window.run([&program] { program.modules.deliverResults(); });
+    window.run([&app] { app.modules().deliverResults(); });
     return 0;
 }
 
@@ -168,8 +102,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        Program program(*options, executableFolder());
-        return options->headless ? runHeadless(*options, program) : runWindow(program, started);
+        ApplicationOptions settings;
+        settings.contentDir = executableFolder() + "/content";
+        settings.moduleFolder = executableFolder();
+        settings.demoAds = options->demoAds;
+        settings.systemBrowser = !options->headless;  // scripted and shot runs only record addresses
+        settings.tickRate = buildTickRate();
+        Application app(std::move(settings));
+        return options->headless ? runHeadless(*options, app) : runWindow(app, started);
     } catch (const ContentError& e) {
         std::cerr << "bodyguide: content does not load: " << e.what() << '\n';
         return 1;

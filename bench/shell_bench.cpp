@@ -4,24 +4,21 @@
 
 #include <cairo.h>
 
-#include "app/wiring.h"
-#include "platform/ads.h"
-#include "platform/browser.h"
-#include "platform/font_registry.h"
-#include "platform/module_loader.h"
-#include "platform/pictures.h"
-#include "platform/renderer.h"
-#include "platform/text_engine.h"
-#include "shell/main_view.h"
+#include "app/application.h"
 #include "views/paged_view.h"
-#include "views/scene_loader.h"
 
 namespace bodyguide {
 namespace {
 
+ApplicationOptions benchOptions() {
+    ApplicationOptions options;
+    options.contentDir = BODYGUIDE_BUILT_CONTENT;
+    options.moduleFolder = "/nonexistent";
+    return options;
+}
+
 struct App {
-    App() {
-        startApplication(stage, loader, &text, ShellServices{ads, browser, modules}, settings);
+    App() : application(benchOptions()), stage(application.stage()), renderer(application.renderer()) {
         for (int i = 0; i < 49; ++i) stage.tick();
     }
     // Enters every screen once, so that fonts are registered and pictures looked up.
@@ -38,18 +35,9 @@ struct App {
     }
     ~App() { cairo_surface_destroy(surface); }
 
-    std::string content = BODYGUIDE_BUILT_CONTENT;
-    FontCatalog catalog = FontCatalog::load(content + "/fonts.json");
-    FontRegistry fonts{catalog, content};
-    TextEngine text{fonts, catalog};
-    PictureCache pictures{content};
-    Stage stage{fonts};
-    SceneLoader loader{content, catalog};
-    Renderer renderer{text, pictures, fonts};
-    UnsupportedAds ads;
-    RecordingBrowser browser;
-    ModuleLoader modules{stage, "/nonexistent", "123.so", content};
-    ShellSettings settings;
+    Application application;
+    Stage& stage;
+    Renderer& renderer;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 480);
 };
 

@@ -88,6 +88,7 @@ std::shared_ptr<ViewSpec> loadExerciseSet(const JsonReader& r, const SceneLoader
     view->pageCount = pageCount.integer();
     if (view->pageCount < 1) pageCount.fail("must be at least 1");
     const std::string name = r.field("view").string();
+    if (auto muscle = r.optionalField("muscle")) readText(*muscle);  // for whoever edits the file
 
     std::array<Box, 3> boxes;
     std::array<double, 3> lineHeights;
@@ -164,14 +165,17 @@ std::shared_ptr<ViewSpec> loadExerciseSet(const JsonReader& r, const SceneLoader
 void addExerciseSetKind(SceneLoader& loader) {
     loader.addKind("exercise-set", [](const JsonReader& o, const ViewSpec&, SceneLoader& l) {
         JsonReader fileField = o.field("file");
+        checkContentPath(fileField, fileField.string(), "set");
         const std::string file = l.contentRoot() + "/" + fileField.string();
-        nlohmann::json json;
         try {
-            json = JsonReader::parseFile(file);
+            nlohmann::json json = JsonReader::parseFile(file);
+            JsonReader set(json, file);
+            auto view = loadExerciseSet(set, l);
+            set.rejectUnknownKeys();
+            return view;
         } catch (const ContentError& e) {
             throw ContentError(std::string(e.what()) + " (named at " + o.file() + ": " + fileField.path() + ")");
         }
-        return loadExerciseSet(JsonReader(json, file), l);
     });
 }
 

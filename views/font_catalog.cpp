@@ -1,5 +1,7 @@
 #include "views/font_catalog.h"
 
+#include <set>
+
 #include "views/json_reader.h"
 
 namespace bodyguide {
@@ -7,6 +9,17 @@ namespace bodyguide {
 FontCatalog FontCatalog::load(const std::string& file) {
     nlohmann::json json = JsonReader::parseFile(file);
     JsonReader root(json, file);
+    // The files the build ships: each a packaged font copied into fonts/ under its own name.
+    std::set<std::string> shipped;
+    JsonReader packaged = root.field("packaged");
+    for (std::size_t i = 0; i < packaged.size(); ++i) {
+        JsonReader item = packaged.at(i);
+        const std::string file = item.field("file").string(), from = item.field("from").string();
+        if (from.empty() || from.front() != '/') item.field("from").fail("must be an absolute path of a packaged font");
+        if (file != "fonts/" + from.substr(from.rfind('/') + 1))
+            item.field("file").fail("must be \"fonts/\" and the name of the file it comes from");
+        shipped.insert(file);
+    }
     JsonReader list = root.field("fonts");
     FontCatalog catalog;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -29,10 +42,14 @@ FontCatalog FontCatalog::load(const std::string& file) {
         JsonReader subs = r.field("substitutes");
         for (std::size_t k = 0; k < subs.size(); ++k) font.substitutes.push_back(subs.at(k).string());
         JsonReader files = r.field("files");
-        for (std::size_t k = 0; k < files.size(); ++k) font.files.push_back(files.at(k).string());
+        for (std::size_t k = 0; k < files.size(); ++k) {
+            font.files.push_back(files.at(k).string());
+            if (!shipped.count(font.files.back())) files.at(k).fail("\"" + font.files.back() + "\" is not among the packaged fonts");
+        }
         if (catalog.byResource(font.resource)) r.field("resource").fail("duplicate resource \"" + font.resource + "\"");
         catalog.add(std::move(font));
     }
+    root.rejectUnknownKeys();
     return catalog;
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
+#include "views/content_bounds.h"
 #include "views/content_error.h"
 #include "views/fields.h"
 
@@ -45,42 +47,82 @@ Colour readColour(const JsonReader& r) {
     return *colour;
 }
 
-double readPositive(const JsonReader& r) {
+}  // namespace
+
+double readPositive(const JsonReader& r, double max) {
     double v = r.number();
     if (!(v > 0)) r.fail("must be greater than 0");
+    if (v > max) r.fail("must be at most " + std::to_string(static_cast<long>(max)));
     return v;
 }
 
-// Run and paragraph fields a block's style, a paragraph or a run may give; inner ones win.
-struct Look {
-    std::optional<std::string> family;
-    std::optional<int> size;
-    std::optional<Weight> weight;
-    std::optional<Colour> colour;
-    std::optional<double> lineHeight;
-    std::optional<Align> align;
-    std::optional<LastLineAlign> lastLine;
+double readCoordinate(const JsonReader& r) {
+    double v = r.number();
+    if (std::abs(v) > bounds::maxCoordinate)
+        r.fail("must lie between -" + std::to_string(static_cast<long>(bounds::maxCoordinate)) + " and " +
+               std::to_string(static_cast<long>(bounds::maxCoordinate)));
+    return v;
+}
 
-    void read(const JsonReader& r) {
-        if (!r.value().is_object()) return;
-        if (auto f = r.optionalField("family")) family = f->string();
-        if (auto f = r.optionalField("size")) {
-            size = f->integer();
-            if (*size <= 0) f->fail("must be greater than 0");
-        }
-        if (auto f = r.optionalField("weight")) weight = parseEnum(*f, weightNames);
-        if (auto f = r.optionalField("colour")) colour = readColour(*f);
-        if (auto f = r.optionalField("lineHeight")) lineHeight = readPositive(*f);
-        if (auto f = r.optionalField("align")) align = parseEnum(*f, alignNames);
-        if (auto f = r.optionalField("last")) lastLine = parseEnum(*f, lastLineNames);
+std::string quoteValue(const std::string& text) {
+    if (text.size() <= bounds::quotedChars) return "\"" + text + "\"";
+    std::size_t cut = bounds::quotedChars;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    return "\"" + text.substr(0, cut) + "\"...";
+}
+
+// A shown text: valid UTF-8 of bounded length.
+std::string readText(const JsonReader& r) {
+    std::string text = r.string();
+    if (text.size() > bounds::maxTextBytes)
+        r.fail("is " + std::to_string(text.size()) + " bytes long; a text may have at most " +
+               std::to_string(bounds::maxTextBytes));
+    return text;
+}
+
+// A picture file lies inside the content folder: relative, no "..", no empty or hidden tricks.
+void checkContentPath(const JsonReader& r, const std::string& file, const char* what) {
+    bool inside = !file.empty() && file.front() != '/' && file.find('\\') == std::string::npos &&
+                  file.find('\0') == std::string::npos;
+    std::size_t from = 0;
+    while (inside && from <= file.size()) {
+        std::size_t slash = file.find('/', from);
+        std::string part = file.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+        if (part.empty() || part == "." || part == "..") inside = false;
+        if (slash == std::string::npos) break;
+        from = slash + 1;
     }
-};
+    if (!inside) r.fail(std::string(what) + " " + quoteValue(file) + " is not a path inside the content folder");
+}
+
+namespace {
 
 bool onlySpaces(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
 }  // namespace
+
+
+void TextLook::read(const JsonReader& r, const SceneLoader::StyleTable& styles) {
+    if (!r.value().is_object()) return;
+    if (auto base = r.optionalField("base")) {
+        auto it = styles.find(base->string());
+        if (it == styles.end()) base->fail("unknown style " + quoteValue(base->string()));
+        *this = it->second;
+    }
+    if (auto f = r.optionalField("family")) family = f->string();
+    if (auto f = r.optionalField("size")) {
+        size = f->integer();
+        if (*size <= 0 || *size > bounds::maxFontSize)
+            f->fail("must lie between 1 and " + std::to_string(bounds::maxFontSize));
+    }
+    if (auto f = r.optionalField("weight")) weight = parseEnum(*f, weightNames);
+    if (auto f = r.optionalField("colour")) colour = readColour(*f);
+    if (auto f = r.optionalField("lineHeight")) lineHeight = readPositive(*f, bounds::maxLineHeight);
+    if (auto f = r.optionalField("align")) align = parseEnum(*f, alignNames);
+    if (auto f = r.optionalField("last")) lastLine = parseEnum(*f, lastLineNames);
+}
 
 SceneLoader::SceneLoader(std::string contentRoot, const FontCatalog& fonts)
     : root_(std::move(contentRoot)), fonts_(fonts) {
@@ -118,7 +160,7 @@ SceneLoader::SceneLoader(std::string contentRoot, const FontCatalog& fonts)
         spec->width = readPositive(o.field("width"));
         spec->height = readPositive(o.field("height"));
         spec->colour = readColour(o.field("colour"));
-        spec->radius = o.number("radius", 0);
+        spec->radius = o.has("radius") ? readPositive(o.field("radius")) : 0;
         return spec;
     });
     addKind("button", [](const JsonReader& o, const ViewSpec&, SceneLoader& loader) {
@@ -140,13 +182,7 @@ SceneLoader::SceneLoader(std::string contentRoot, const FontCatalog& fonts)
         if (auto inline_ = o.optionalField("view")) {
             nested = loader.parseView(*inline_, view.sourceFile);
         } else {
-            auto file = o.field("scene");
-            try {
-                nested = std::make_shared<ViewSpec>(*loader.load(file.string()));
-            } catch (const ContentError& inner) {
-                // The nested file's own message, with where it was named.
-                throw ContentError(std::string(inner.what()) + " (named at " + o.file() + ": " + file.path() + ")");
-            }
+            nested = std::make_shared<ViewSpec>(*loader.loadNamed(o.field("scene")));
         }
         return nested;
     });
@@ -154,15 +190,24 @@ SceneLoader::SceneLoader(std::string contentRoot, const FontCatalog& fonts)
 
 void SceneLoader::addKind(const std::string& kind, KindParser parser) { kinds_[kind] = std::move(parser); }
 
+SceneLoader::Nesting::Nesting(SceneLoader& loader, const JsonReader& at) : loader_(loader) {
+    if (++loader_.depth_ > bounds::maxNesting) {
+        --loader_.depth_;
+        at.fail("views are nested more than " + std::to_string(bounds::maxNesting) + " deep");
+    }
+}
+
+SceneLoader::Nesting::~Nesting() { --loader_.depth_; }
+
 ViewSpecPtr SceneLoader::load(const std::string& relativePath) {
     if (auto it = loaded_.find(relativePath); it != loaded_.end()) return it->second;
     const std::string file = root_ + "/" + relativePath;
     if (!loading_.insert(relativePath).second) throw ContentError(file + ": the scene contains itself");
-    nlohmann::json json;
     std::shared_ptr<ViewSpec> spec;
     try {
-        json = JsonReader::parseFile(file);
-        spec = parseView(JsonReader(json, file), file);
+        nlohmann::json json = JsonReader::parseFile(file);
+        JsonReader reader(json, file);
+        spec = parseFileView(reader, file);
     } catch (...) {
         loading_.erase(relativePath);
         throw;
@@ -172,16 +217,55 @@ ViewSpecPtr SceneLoader::load(const std::string& relativePath) {
     return spec;
 }
 
-ViewSpecPtr SceneLoader::loadText(const std::string& text, const std::string& label) {
-    nlohmann::json json;
+ViewSpecPtr SceneLoader::loadNamed(const JsonReader& name) {
+    checkContentPath(name, name.string(), "scene");
     try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string what = e.what();
-        auto cut = what.find("] ");
-        throw ContentError(label + ": malformed JSON: " + (cut == std::string::npos ? what : what.substr(cut + 2)));
+        return load(name.string());
+    } catch (const ContentError& inner) {
+        // The nested file's own message, with where it was named.
+        throw ContentError(std::string(inner.what()) + " (named at " + name.file() + ": " + name.path() + ")");
     }
-    return parseView(JsonReader(json, label), label);
+}
+
+ViewSpecPtr SceneLoader::loadText(const std::string& text, const std::string& label) {
+    nlohmann::json json = JsonReader::parseText(text, label);
+    JsonReader reader(json, label);
+    return parseFileView(reader, label);
+}
+
+std::shared_ptr<ViewSpec> SceneLoader::parseFileView(const JsonReader& r, const std::string& file) {
+    // Named styles belong to their file: a nested file starts with none of its parent's.
+    StyleTable outer = std::move(styles_);
+    styles_.clear();
+    try {
+        if (auto styles = r.value().is_object() ? r.optionalField("styles") : std::nullopt) readStyles(*styles);
+        auto spec = parseView(r, file);
+        r.rejectUnknownKeys();
+        styles_ = std::move(outer);
+        return spec;
+    } catch (...) {
+        styles_ = std::move(outer);
+        throw;
+    }
+}
+
+void SceneLoader::readStyles(const JsonReader& styles) {
+    // A style may extend any other of the file's styles; each is read once its base has been.
+    std::set<std::string> reading;
+    std::function<void(const std::string&)> read = [&](const std::string& name) {
+        if (styles_.count(name)) return;
+        JsonReader style = styles.field(name.c_str());
+        style.expectObject();
+        if (!reading.insert(name).second) style.fail("style " + quoteValue(name) + " extends itself");
+        if (auto base = style.optionalField("base")) {
+            if (!styles.has(base->string().c_str())) base->fail("unknown style " + quoteValue(base->string()));
+            read(base->string());
+        }
+        TextLook look;
+        look.read(style, styles_);
+        styles_[name] = look;
+    };
+    for (const std::string& name : styles.keys()) read(name);
 }
 
 std::vector<std::string> SceneLoader::parseFonts(const JsonReader& list) const {
@@ -189,27 +273,32 @@ std::vector<std::string> SceneLoader::parseFonts(const JsonReader& list) const {
     for (std::size_t i = 0; i < list.size(); ++i) {
         JsonReader item = list.at(i);
         std::string resource = item.string();
-        if (!fonts_.byResource(resource)) item.fail("unknown embedded font \"" + resource + "\"");
+        if (!fonts_.byResource(resource)) item.fail("unknown embedded font " + quoteValue(resource));
         out.push_back(resource);
     }
     return out;
 }
 
 std::shared_ptr<ViewSpec> SceneLoader::parseView(const JsonReader& r, const std::string& file) {
+    Nesting nesting(*this, r);
     r.expectObject();
     auto view = std::make_shared<ViewSpec>();
     view->sourceFile = file;
     JsonReader pageCount = r.field("pageCount");
     view->pageCount = pageCount.integer();
-    if (view->pageCount < 1) pageCount.fail("must be at least 1");
+    if (view->pageCount < 1 || view->pageCount > bounds::maxPageCount)
+        pageCount.fail("must lie between 1 and " + std::to_string(bounds::maxPageCount));
     if (auto type = r.optionalField("type")) {
         view->type = parseEnum(*type, viewTypeNames);
         if (view->type == ViewType::Toggle && view->pageCount < 2) type->fail("a toggle view needs at least 2 pages");
     }
     if (auto fonts = r.optionalField("fonts")) view->fonts = parseFonts(*fonts);
-    view->width = r.number("width", 0);
-    view->height = r.number("height", 0);
-    view->behaviour = r.string("behaviour", "");
+    view->width = r.has("width") ? readPositive(r.field("width")) : 0;
+    view->height = r.has("height") ? readPositive(r.field("height")) : 0;
+    if (auto behaviour = r.optionalField("behaviour")) {
+        view->behaviour = behaviour->string();
+        view->behaviourAt = behaviour->file() + ": " + behaviour->path();
+    }
     if (auto objects = r.optionalField("objects")) {
         for (std::size_t i = 0; i < objects->size(); ++i) view->objects.push_back(parseObject(objects->at(i), *view));
         checkNames(*objects, *view);
@@ -222,7 +311,7 @@ std::shared_ptr<ObjectSpec> SceneLoader::parseObject(const JsonReader& o, const 
     JsonReader kindField = o.field("kind");
     std::string kind = kindField.string();
     auto parser = kinds_.find(kind);
-    if (parser == kinds_.end()) kindField.fail("unknown kind \"" + kind + "\"");
+    if (parser == kinds_.end()) kindField.fail("unknown kind " + quoteValue(kind));
 
     PageRange pages;
     JsonReader range = o.field("pages");
@@ -238,7 +327,7 @@ std::shared_ptr<ObjectSpec> SceneLoader::parseObject(const JsonReader& o, const 
     if (pages.first < 1 || pages.last > view.pageCount)
         range.fail("page range " + std::to_string(pages.first) + " to " + std::to_string(pages.last) +
                    " is outside the view's " + std::to_string(view.pageCount) + " pages");
-    Point position{o.field("x").number(), o.field("y").number()};
+    Point position{readCoordinate(o.field("x")), readCoordinate(o.field("y"))};
     std::string name = o.string("name", "");
 
     std::shared_ptr<ObjectSpec> spec = parser->second(o, view, *this);
@@ -257,7 +346,7 @@ void SceneLoader::checkNames(const JsonReader& objects, const ViewSpec& view) co
             const ObjectSpec& b = *view.objects[j];
             bool overlap = a.pages.first <= b.pages.last && b.pages.first <= a.pages.last;
             if (b.name == a.name && overlap)
-                objects.at(i).field("name").fail("duplicate instance name \"" + a.name + "\" (also at " +
+                objects.at(i).field("name").fail("duplicate instance name " + quoteValue(a.name) + " (also at " +
                                                  objects.at(j).path() + ")");
         }
     }
@@ -268,11 +357,26 @@ PictureFace SceneLoader::parsePictureFace(const JsonReader& r) const {
     PictureFace face;
     face.file = r.string("file", "");
     face.icon = r.string("icon", "");
-    face.caption = r.string("caption", "");
+    face.caption = r.has("caption") ? readText(r.field("caption")) : "";
     if (face.file.empty() == face.icon.empty()) r.fail("needs exactly one of \"file\" and \"icon\"");
+    if (!face.file.empty()) checkContentPath(r.field("file"), face.file, "picture");
     if (!face.icon.empty() && std::find(knownIcons.begin(), knownIcons.end(), face.icon) == knownIcons.end())
-        r.field("icon").fail("unknown icon \"" + face.icon + "\"");
+        r.field("icon").fail("unknown icon " + quoteValue(face.icon));
     return face;
+}
+
+TextLook SceneLoader::readBlockStyle(const JsonReader& r) const {
+    TextLook look;
+    auto style = r.optionalField("style");
+    if (!style) return look;
+    if (style->value().is_string()) {
+        auto it = styles_.find(style->string());
+        if (it == styles_.end()) style->fail("unknown style " + quoteValue(style->string()));
+        return it->second;
+    }
+    style->expectObject();
+    look.read(*style, styles_);
+    return look;
 }
 
 TextBlock SceneLoader::parseTextBlock(const JsonReader& r, const std::vector<std::string>& fonts) const {
@@ -282,19 +386,16 @@ TextBlock SceneLoader::parseTextBlock(const JsonReader& r, const std::vector<std
     block.height = readPositive(r.field("height"));
     if (auto v = r.optionalField("valign")) block.verticalAlign = parseEnum(*v, verticalNames);
     if (auto border = r.optionalField("border")) {
-        block.border = Border{readColour(border->field("colour")), readPositive(border->field("width"))};
+        block.border =
+            Border{readColour(border->field("colour")), readPositive(border->field("width"), bounds::maxBorderWidth)};
     }
-    Look blockLook;
-    if (auto style = r.optionalField("style")) {
-        style->expectObject();
-        blockLook.read(*style);
-    }
+    const TextLook blockLook = readBlockStyle(r);
     JsonReader paragraphs = r.field("paragraphs");
     if (paragraphs.size() == 0) paragraphs.fail("needs at least one paragraph");
     for (std::size_t p = 0; p < paragraphs.size(); ++p) {
         JsonReader para = paragraphs.at(p);
-        Look paraLook = blockLook;
-        paraLook.read(para);
+        TextLook paraLook = blockLook;
+        paraLook.read(para, styles_);
         Paragraph paragraph;
         if (!paraLook.align) para.fail("has no \"align\" (give it here or in the block's style)");
         if (!paraLook.lastLine) para.fail("has no \"last\" (give it here or in the block's style)");
@@ -311,13 +412,10 @@ TextBlock SceneLoader::parseTextBlock(const JsonReader& r, const std::vector<std
             runs.push_back(para);
         }
         for (const JsonReader& runReader : runs) {
-            Look look = paraLook;
-            if (runList) look.read(runReader);
+            TextLook look = paraLook;
+            if (runList) look.read(runReader, styles_);
             TextRun run;
-            if (runReader.value().is_string())
-                run.text = runReader.string();
-            else
-                run.text = runReader.field("text").string();
+            run.text = runReader.value().is_string() ? readText(runReader) : readText(runReader.field("text"));
             auto missing = [&](const char* key) {
                 runReader.fail(std::string("run has no \"") + key + "\" (give it on the run, its paragraph or the block's style)");
             };
@@ -333,14 +431,14 @@ TextBlock SceneLoader::parseTextBlock(const JsonReader& r, const std::vector<std
             if (!run.colour && !onlySpaces(run.text)) missing("colour");
 
             const EmbeddedFont* font = fonts_.byFamily(run.family);
-            if (!font) runReader.fail("unknown font family \"" + run.family + "\"");
+            if (!font) runReader.fail("unknown font family " + quoteValue(run.family) + " (the font map has no such family)");
             if (font->weight != run.weight)
-                runReader.fail("font family \"" + run.family + "\" is embedded in " + weightName(font->weight) +
+                runReader.fail("font family " + quoteValue(run.family) + " is embedded in " + weightName(font->weight) +
                                " only, not " + weightName(run.weight));
             bool covered = std::any_of(fonts.begin(), fonts.end(), [&](const std::string& resource) {
                 return fonts_.byResource(resource)->family == run.family;
             });
-            if (!covered) runReader.fail("font family \"" + run.family + "\" is not among the embedded fonts its view registers");
+            if (!covered) runReader.fail("font family " + quoteValue(run.family) + " is not among the embedded fonts its view registers");
             paragraph.runs.push_back(std::move(run));
         }
         block.paragraphs.push_back(std::move(paragraph));

@@ -1,25 +1,46 @@
 // SceneLoader: reads scene files from the content folder into ViewSpecs, checking every field.
 //
 // A scene file is one view: {"pageCount", "fonts", "type", "width", "height", "behaviour",
-// "objects"}. Each object has a "kind" ("text", "picture", "button", "view", "panel"), an optional
-// "name", its "pages" (a page number or [first, last]) and its position "x", "y" relative to the
-// view; "panel" is a filled rectangle ("colour", optional "radius"); "number-field" (a "look"
-// block), "scroll-text" (a "block") and "drag-panel" (a picture) are the interactive fields. Text blocks may give a "style" whose run and paragraph fields their paragraphs and runs
-// inherit; a paragraph or run may be a plain string. A nested view is either inline ("view") or
-// another scene file ("scene", relative to the content folder). Any fault stops loading with one
-// ContentError naming the file, the JSON path and what is wrong. Files are parsed once and shared.
+// "styles", "objects"}. Each object has a "kind" ("text", "picture", "button", "view", "panel"),
+// an optional "name", its "pages" (a page number or [first, last]) and its position "x", "y"
+// relative to the view; "panel" is a filled rectangle ("colour", optional "radius");
+// "number-field" (a "look" block), "scroll-text" (a "block") and "drag-panel" (a picture) are the
+// interactive fields. A text block's "style" gives run and paragraph fields that its paragraphs and
+// runs inherit: either inline, or the name of one of the file's named "styles", or inline with a
+// "base" style that it extends (a named style may extend an earlier one the same way). A paragraph
+// or run may be a plain string. A nested view is either inline ("view") or another scene file
+// ("scene", relative to the content folder). Any fault stops loading with one ContentError naming
+// the file, the JSON path and what is wrong, unknown keys included. Files are parsed once and shared.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "views/content_bounds.h"
 #include "views/font_catalog.h"
 #include "views/json_reader.h"
 #include "views/scene_spec.h"
 
 namespace bodyguide {
+
+class SceneLoader;
+
+// Run and paragraph fields a style, a paragraph or a run may give; inner ones win.
+struct TextLook {
+    std::optional<std::string> family;
+    std::optional<int> size;
+    std::optional<Weight> weight;
+    std::optional<Colour> colour;
+    std::optional<double> lineHeight;
+    std::optional<Align> align;
+    std::optional<LastLineAlign> lastLine;
+
+    // Overrides what `r` gives (starting from its "base" style, if it names one).
+    void read(const JsonReader& r, const std::map<std::string, TextLook>& styles);
+};
 
 class SceneLoader {
 public:
@@ -27,11 +48,15 @@ public:
     // fonts already read) and the loader, for blocks and nested scenes.
     using KindParser = std::function<std::shared_ptr<ObjectSpec>(const JsonReader& object,
                                                                 const ViewSpec& view, SceneLoader& loader)>;
+    using StyleTable = std::map<std::string, TextLook>;
 
     SceneLoader(std::string contentRoot, const FontCatalog& fonts);
 
     // Loads a scene file given relative to the content folder.
     ViewSpecPtr load(const std::string& relativePath);
+    // Loads the scene file a field names (a path inside the content folder); a fault inside it
+    // says where it was named.
+    ViewSpecPtr loadNamed(const JsonReader& name);
     // Loads scene text that is not in a file (tests, demo scenes); `label` names it in messages.
     ViewSpecPtr loadText(const std::string& json, const std::string& label);
 
@@ -46,15 +71,38 @@ public:
     const std::string& contentRoot() const { return root_; }
 
 private:
+    // Counts views inside views while one is read; too deep a nesting is a content error.
+    class Nesting {
+    public:
+        Nesting(SceneLoader& loader, const JsonReader& at);
+        ~Nesting();
+
+    private:
+        SceneLoader& loader_;
+    };
+
+    std::shared_ptr<ViewSpec> parseFileView(const JsonReader& view, const std::string& file);
     std::shared_ptr<ViewSpec> parseView(const JsonReader& view, const std::string& file);
     std::shared_ptr<ObjectSpec> parseObject(const JsonReader& object, const ViewSpec& view);
     void checkNames(const JsonReader& objects, const ViewSpec& view) const;
+    void readStyles(const JsonReader& styles);
+    TextLook readBlockStyle(const JsonReader& block) const;
 
     std::string root_;
     const FontCatalog& fonts_;
     std::map<std::string, KindParser> kinds_;
     std::map<std::string, ViewSpecPtr> loaded_;
     std::set<std::string> loading_;
+    StyleTable styles_;  // the named styles of the file being read
+    int depth_ = 0;
 };
+
+// Field readers shared by the loaders of content kinds: each refuses what lies outside the
+// content bounds (views/content_bounds.h) with a message at the field's path.
+double readPositive(const JsonReader& r, double max = bounds::maxExtent);
+double readCoordinate(const JsonReader& r);
+std::string readText(const JsonReader& r);                   // a shown text, of bounded length
+std::string quoteValue(const std::string& text);                 // a value in a message, cut to 80 characters
+void checkContentPath(const JsonReader& r, const std::string& file, const char* what);
 
 }  // namespace bodyguide

@@ -78,6 +78,7 @@ struct ViewSpec final : ObjectSpec {
     std::vector<std::string> fonts;      // embedded fonts, in registration order
     std::vector<std::shared_ptr<const ObjectSpec>> objects;  // placement (and drawing) order
     std::string behaviour;               // key of the code that wires the view; defaults to its name
+    std::string behaviourAt;             // "file: path" where the content named it, if it did
     std::string sourceFile;              // the scene file it came from, for messages
     NodePtr instantiate(Stage& stage) const override;
 };

@@ -1,5 +1,6 @@
 #include "views/stage.h"
 
+#include "views/content_error.h"
 #include "views/fields.h"
 #include "views/paged_view.h"
 
@@ -29,7 +30,15 @@ void Stage::wireAndStart(PagedView& view) {
     view.start();
 }
 
+void Stage::checkBehaviours(const ViewSpec& spec) const {
+    if (!spec.behaviourAt.empty() && !behaviours_.count(spec.behaviour))
+        throw ContentError(spec.behaviourAt + ": no code is registered for behaviour \"" + spec.behaviour + "\"");
+    for (const auto& object : spec.objects)
+        if (auto* nested = dynamic_cast<const ViewSpec*>(object.get())) checkBehaviours(*nested);
+}
+
 PagedView& Stage::start(const ViewSpecPtr& rootSpec) {
+    checkBehaviours(*rootSpec);
     Batch batch(*this);
     if (root_) {
         root_->markDiscarded();

@@ -40,7 +40,11 @@ public:
     // fonts, page-1 objects, page-1 entry action.
     void wireAndStart(PagedView& view);
 
-    // Creates the root view; the previous root, if any, is discarded.
+    // A behaviour that content names and no code registered is a content error (ContentError),
+    // found before anything starts; views that name none may have no code.
+    void checkBehaviours(const ViewSpec& spec) const;
+
+    // Creates the root view (after checking its behaviours); the previous root, if any, is discarded.
     PagedView& start(const ViewSpecPtr& rootSpec);
     PagedView* root() const { return root_.get(); }
     Node* find(const std::string& name) const;

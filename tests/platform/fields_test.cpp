@@ -1,9 +1,7 @@
 // Number fields, the scrolling text view and drag panels, driven as the platform drives them.
 #include <gtest/gtest.h>
 
-#include "platform/font_registry.h"
-#include "platform/input_router.h"
-#include "platform/text_engine.h"
+#include "platform/engine.h"
 #include "tests/views/scene_fixture.h"
 #include "views/fields.h"
 
@@ -36,7 +34,6 @@ std::string sceneText(int paragraphs) {
 class FieldsTest : public ::testing::Test {
 protected:
     void start(int paragraphs) {
-        stage.setTextMeasure(&text);
         stage.start(loader.loadText(sceneText(paragraphs), "fields.json"));
         stage.selectTouchPointMode();
     }
@@ -45,13 +42,10 @@ protected:
         return *dynamic_cast<T*>(stage.find(name));
     }
 
-    const std::string content = BODYGUIDE_BUILT_CONTENT;
-    FontCatalog catalog = FontCatalog::load(content + "/fonts.json");
-    FontRegistry fonts{catalog, content};
-    TextEngine text{fonts, catalog};
-    Stage stage{fonts};
-    SceneLoader loader{content, catalog};
-    InputRouter input{stage};
+    Engine engine{BODYGUIDE_BUILT_CONTENT, 30};
+    Stage& stage = engine.stage;
+    SceneLoader& loader = engine.loader;
+    InputRouter& input = engine.input;
 };
 
 TEST_F(FieldsTest, ANumberFieldTakesTypingAtItsCaretAndClears) {
@@ -94,10 +88,10 @@ TEST_F(FieldsTest, ScrollingIsKeptBetweenLine1AndTheLastPosition) {
     view.setFirstVisibleLine(view.firstVisibleLine() - 5);
     EXPECT_EQ(view.firstVisibleLine(), last - 5);
     // At the last position the final line has come into view and not a line more.
-    std::vector<double> tops = text.lineTops(view.block());
+    std::vector<double> tops = engine.text.lineTops(view.block());
     const double room = view.block().height - 2 * TextBlock::innerMargin;
-    EXPECT_LE(text.contentBottom(view.block()) - tops[static_cast<std::size_t>(last - 1)], room);
-    EXPECT_GT(text.contentBottom(view.block()) - tops[static_cast<std::size_t>(last - 2)], room);
+    EXPECT_LE(engine.text.contentBottom(view.block()) - tops[static_cast<std::size_t>(last - 1)], room);
+    EXPECT_GT(engine.text.contentBottom(view.block()) - tops[static_cast<std::size_t>(last - 2)], room);
 }
 
 TEST_F(FieldsTest, AShortTextThatFitsStaysOnLine1) {

@@ -8,9 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/font_registry.h"
-#include "platform/headless_driver.h"
-#include "platform/text_engine.h"
+#include "platform/engine.h"
 #include "tests/platform/demo_scene.h"
 #include "views/font_catalog.h"
 #include "views/paged_view.h"
@@ -47,16 +45,10 @@ protected:
         return nlohmann::json::parse(last);
     }
 
-    const std::string content = BODYGUIDE_BUILT_CONTENT;
-    FontCatalog catalog = FontCatalog::load(content + "/fonts.json");
-    FontRegistry fonts{catalog, content};
-    TextEngine text{fonts, catalog};
-    PictureCache pictures{content};
-    Stage stage{fonts};
-    SceneLoader loader{BODYGUIDE_FIXTURES, catalog};
-    Renderer renderer{text, pictures, fonts};
-    InputRouter input{stage};
-    HeadlessDriver driver{stage, input, renderer, 30};
+    Engine engine{BODYGUIDE_BUILT_CONTENT, 30};
+    Stage& stage = engine.stage;
+    SceneLoader loader{BODYGUIDE_FIXTURES, engine.catalog};
+    HeadlessDriver& driver = engine.driver;
 };
 
 TEST_F(HeadlessDriverTest, TheStateLineNamesScreenTickAndLiveViews) {

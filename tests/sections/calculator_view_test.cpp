@@ -12,19 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/wiring.h"
-#include "platform/ads.h"
-#include "platform/browser.h"
-#include "platform/font_registry.h"
-#include "platform/headless_driver.h"
-#include "platform/input_router.h"
-#include "platform/module_loader.h"
-#include "platform/pictures.h"
-#include "platform/renderer.h"
-#include "platform/text_engine.h"
-#include "shell/main_view.h"
+#include "tests/shell/shell_fixture.h"
 #include "views/paged_view.h"
-#include "views/scene_loader.h"
 #include "views/view_kinds.h"
 
 namespace bodyguide {
@@ -35,18 +24,7 @@ using nlohmann::json;
 // The real program's wiring, with recording services and the headless driver.
 class CalculatorDriving : public ::testing::Test {
 protected:
-    CalculatorDriving()
-        : catalog(FontCatalog::load(content + "/fonts.json")),
-          fonts(catalog, content),
-          engine(fonts, catalog),
-          pictures(content),
-          loader(content, catalog),
-          modules(stage, BODYGUIDE_TEST_MODULES, "123.so", content) {
-        settings = {"unit/banner", "unit/interstitial", "https://menu.example/", "https://download.example/",
-                    "https://social.example/", "https://video.example/", "https://blog.example/", "https://store.example/"};
-        startApplication(stage, loader, &engine, ShellServices{ads, browser, modules}, settings);
-        drive("tick 49\ntap mailn7");
-    }
+    CalculatorDriving() : app(testing::testOptions()) { drive("tick 49\ntap mailn7"); }
 
     // Runs driver lines; the script must finish without an error.
     std::string drive(const std::string& script) {
@@ -93,20 +71,9 @@ protected:
         return out;
     }
 
-    const std::string content = BODYGUIDE_BUILT_CONTENT;
-    FontCatalog catalog;
-    FontRegistry fonts;
-    TextEngine engine;
-    PictureCache pictures;
-    Stage stage{fonts};
-    SceneLoader loader;
-    Renderer renderer{engine, pictures, fonts};
-    InputRouter input{stage};
-    HeadlessDriver driver{stage, input, renderer, 30};
-    ScriptedAds ads{false, true};
-    RecordingBrowser browser;
-    ModuleLoader modules;
-    ShellSettings settings;
+    Application app;
+    Stage& stage = app.stage();
+    HeadlessDriver& driver = app.driver();
 };
 
 // --- Worked figures and messages --------------------------------------------------------------
@@ -462,7 +429,7 @@ TEST_F(CalculatorDriving, TheLongestResultsTakeOneLineOfTheirBlock) {
         open(c.calculator);
         drive(c.steps);
         TextNode& result = *stage.root()->findAs<PagedView>("adwaty1")->findBlock(c.block);
-        EXPECT_EQ(engine.lineTops(result.block()).size(), 1u) << c.block << " " << result.block().plainText();
+        EXPECT_EQ(app.engine().text.lineTops(result.block()).size(), 1u) << c.block << " " << result.block().plainText();
         drive("tap back61");
     }
 }

@@ -1,31 +1,35 @@
-// The real main view on the real content, with recording services in place of the platform's.
+// The real application on the real content, with recording services in place of the platform's.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include "app/wiring.h"
-#include "platform/ads.h"
-#include "platform/browser.h"
-#include "platform/module_loader.h"
-#include "shell/main_view.h"
-#include "tests/views/scene_fixture.h"
+#include "app/application.h"
 
 namespace bodyguide::testing {
 
+// Settings of the tests' own, so that what the links open is told apart from the build's.
+inline ShellSettings testSettings() {
+    return {"unit/banner", "unit/interstitial", "https://menu.example/", "https://download.example/",
+            "https://social.example/", "https://video.example/", "https://blog.example/", "https://store.example/"};
+}
+
+inline ApplicationOptions testOptions(bool adsSupported = false, bool interstitialThrows = true,
+                                      const char* moduleFile = "123.so") {
+    ApplicationOptions options;
+    options.contentDir = BODYGUIDE_BUILT_CONTENT;
+    options.moduleFolder = BODYGUIDE_TEST_MODULES;
+    options.moduleFile = moduleFile;
+    options.ads = std::make_unique<ScriptedAds>(adsSupported, interstitialThrows);
+    options.settings = testSettings();
+    return options;
+}
+
 class ShellFixture : public ::testing::Test {
 protected:
-    explicit ShellFixture(bool adsSupported = false, bool interstitialThrows = true,
-                          const char* moduleFile = "123.so")
-        : catalog(FontCatalog::load(BODYGUIDE_BUILT_CONTENT "/fonts.json")),
-          loader(BODYGUIDE_BUILT_CONTENT, catalog),
-          ads(adsSupported, interstitialThrows),
-          modules(stage, BODYGUIDE_TEST_MODULES, moduleFile, BODYGUIDE_BUILT_CONTENT) {
-        settings = {"unit/banner", "unit/interstitial", "https://menu.example/", "https://download.example/",
-                    "https://social.example/", "https://video.example/", "https://blog.example/", "https://store.example/"};
-        startApplication(stage, loader, nullptr, ShellServices{ads, browser, modules}, settings);
-    }
+    explicit ShellFixture(bool adsSupported = false, bool interstitialThrows = true, const char* moduleFile = "123.so")
+        : app(testOptions(adsSupported, interstitialThrows, moduleFile)) {}
 
-    PagedView& main() { return *stage.root(); }
+    PagedView& main() { return app.main(); }
     int screen() { return main().currentPage(); }
 
     template <class T = PagedView>
@@ -46,14 +50,12 @@ protected:
         for (int i = 0; i < 49; ++i) stage.tick();
     }
 
-    RecordingFonts fonts;
-    Stage stage{fonts};
-    FontCatalog catalog;
-    SceneLoader loader;
-    ScriptedAds ads;
-    RecordingBrowser browser;
-    ModuleLoader modules;
-    ShellSettings settings;
+    Application app;
+    Stage& stage = app.stage();
+    ScriptedAds& ads = dynamic_cast<ScriptedAds&>(app.ads());
+    RecordingBrowser& browser = app.browser();
+    ModuleLoader& modules = app.modules();
+    const ShellSettings& settings = app.settings();
 };
 
 }  // namespace bodyguide::testing

@@ -284,6 +284,7 @@ TEST_F(PagedViewTest, AFailedFontCheckIsRepeatedOnceConstructionIsComplete) {
         }
     } late;
     Stage lateStage(late);
+    wireNothing(lateStage);
     bool readyInEntryAction = false;
     lateStage.setBehaviour("main", [&](PagedView& main) {
         main.setEntryAction(1, [&](PagedView& v) {

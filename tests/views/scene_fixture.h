@@ -35,7 +35,14 @@ public:
 
 class SceneFixture : public ::testing::Test {
 protected:
-    SceneFixture() : catalog(FontCatalog::load(BODYGUIDE_FIXTURES "/fonts.json")), loader(BODYGUIDE_FIXTURES "/scene", catalog) {}
+    SceneFixture() : catalog(FontCatalog::load(BODYGUIDE_FIXTURES "/fonts.json")), loader(BODYGUIDE_FIXTURES "/scene", catalog) {
+        wireNothing(stage);
+    }
+
+    // The behaviours the fixture scene names, doing nothing until a test gives them code.
+    static void wireNothing(Stage& on) {
+        for (const char* key : {"main", "splash", "panel", "book", "four"}) on.setBehaviour(key, [](PagedView&) {});
+    }
 
     // Counts every entry of `pages` of views wired by `key`, as "name:page".
     void countEntries(const std::string& key, int pages, bool holdOnPage1 = true) {

@@ -95,6 +95,25 @@ TEST_F(SceneLoaderTest, EachFaultGetsOneMessageNamingFilePathAndWhat) {
          "/objects/0/face/icon: unknown icon \"star\""},
         {"toggle of one page", R"({"pageCount": 1, "type": "toggle"})", "/type: a toggle view needs at least 2 pages"},
         {"malformed inline", R"({"pageCount": 1,,})", "bad.json: malformed JSON: parse error at line 1, column 17"},
+        {"misspelt key with a hint", R"({"pageCount": 1, "behavior": "x"})", "bad.json: /: unknown key \"behavior\" (did you mean behaviour?)"},
+        {"unknown key deep inside", scene(R"({"kind": "button", "pages": 1, "x": 0, "y": 0, "width": 1, "height": 1, "face": {"icon": "next", "captoin": "a"}})"),
+         "/objects/0/face: unknown key \"captoin\" (did you mean caption?)"},
+        {"unknown key far from any", R"({"pageCount": 1, "zzzzzzzz": 1})", "/: unknown key \"zzzzzzzz\""},
+        {"face beside a label", scene(R"({"kind": "button", "pages": 1, "x": 0, "y": 0, "width": 10, "height": 10, "labelFonts": ["FontA"], "face": {"icon": "next"},
+                                        "label": {"width": 10, "height": 10, "paragraphs": [{"align": "justify", "last": "end", "runs": [)" + std::string(goodRun) + "]}]}}"),
+         "/objects/0: unknown key \"face\""},
+        {"picture outside the content folder", scene(R"({"kind": "picture", "pages": 1, "x": 0, "y": 0, "width": 1, "height": 1, "file": "../secret.png"})"),
+         "/objects/0/file: picture \"../secret.png\" is not a path inside the content folder"},
+        {"absolute picture path", scene(R"({"kind": "picture", "pages": 1, "x": 0, "y": 0, "width": 1, "height": 1, "file": "/etc/passwd"})"),
+         "is not a path inside the content folder"},
+        {"scene outside the content folder", scene(R"({"kind": "view", "pages": 1, "x": 0, "y": 0, "scene": "a/../../b.json"})"),
+         "/objects/0/scene: scene \"a/../../b.json\" is not a path inside the content folder"},
+        {"unknown named style", scene(textObject(R"("width": 10, "height": 10, "style": "label", )", goodRun)),
+         "/objects/0/block/style: unknown style \"label\""},
+        {"style extending an unknown one", R"({"pageCount": 1, "styles": {"a": {"base": "b"}}})", "/styles/a/base: unknown style \"b\""},
+        {"styles extending each other", R"({"pageCount": 1, "styles": {"a": {"base": "b"}, "b": {"base": "a"}}})", "extends itself"},
+        {"unknown alignment", scene(textObject(R"("width": 10, "height": 10, "style": {"align": "left"}, )", goodRun)),
+         "/objects/0/block/style/align: \"left\" is not one of justify, center, end, start"},
     };
     for (const BadCase& c : cases) EXPECT_THAT(errorOf(c.json), HasSubstr(c.expected)) << c.what;
 }
@@ -128,6 +147,24 @@ TEST_F(SceneLoaderTest, StylesAreInheritedAndWhiteSpaceKeptExactly) {
     EXPECT_EQ(letter.size, 28);
     EXPECT_EQ(note.block.paragraphs[0].align, Align::Justify);
     EXPECT_EQ(note.block.paragraphs[0].lastLine, LastLineAlign::End);
+}
+
+TEST_F(SceneLoaderTest, NamedStylesAreExtendedByStylesAndBlocks) {
+    ViewSpecPtr view = loader.loadText(R"({"pageCount": 1, "fonts": ["FontA"],
+        "styles": {"plain": {"base": "body", "colour": "#000000"},
+                   "body": {"family": "Alpha", "size": 28, "weight": "normal", "colour": "#660099", "lineHeight": 100,
+                            "align": "justify", "last": "end"}},
+        "objects": [
+          {"kind": "text", "pages": 1, "x": 0, "y": 0, "block": {"width": 9, "height": 9, "style": "plain", "paragraphs": ["a"]}},
+          {"kind": "text", "pages": 1, "x": 0, "y": 0, "block": {"width": 9, "height": 9, "style": {"base": "body", "size": 20},
+                                                                 "paragraphs": ["b"]}}]})", "styles.json");
+    const TextRun& plain = dynamic_cast<const TextSpec&>(*view->objects[0]).block.paragraphs[0].runs[0];
+    EXPECT_EQ(plain.colour, (Colour{0, 0, 0}));
+    EXPECT_EQ(plain.size, 28);
+    const TextBlock& extended = dynamic_cast<const TextSpec&>(*view->objects[1]).block;
+    EXPECT_EQ(extended.paragraphs[0].runs[0].size, 20);
+    EXPECT_EQ(extended.paragraphs[0].runs[0].colour, (Colour{0x66, 0, 0x99}));
+    EXPECT_EQ(extended.paragraphs[0].lastLine, LastLineAlign::End);
 }
 
 TEST_F(SceneLoaderTest, AScenePartOfTwoViewsIsParsedOnce) {

@@ -1,0 +1,62 @@
+#include "app/application.h"
+
+#include "exercises/exercise_set.h"
+#include "sections/calculator_view.h"
+#include "shell/section_stand_ins.h"
+
+namespace bodyguide {
+
+ShellSettings buildSettings() {
+    return {BODYGUIDE_BANNER_UNIT, BODYGUIDE_INTERSTITIAL_UNIT, BODYGUIDE_LINK_MENU, BODYGUIDE_LINK_DOWNLOAD,
+            BODYGUIDE_LINK_SOCIAL, BODYGUIDE_LINK_VIDEO, BODYGUIDE_LINK_BLOG, BODYGUIDE_LINK_STORE};
+}
+
+int buildTickRate() { return BODYGUIDE_TICK_RATE; }
+
+namespace {
+
+std::unique_ptr<RecordedAds> chooseAds(ApplicationOptions& options) {
+    if (options.demoAds) return std::make_unique<DemoAds>();
+    if (options.ads) return std::move(options.ads);
+    return std::make_unique<UnsupportedAds>();
+}
+
+std::unique_ptr<RecordingBrowser> chooseBrowser(bool system) {
+    if (system) return std::make_unique<SystemBrowser>();
+    return std::make_unique<RecordingBrowser>();
+}
+
+// Registers the content kinds and the code of every view, then starts the main view.
+void startMainView(Engine& engine, const ShellServices& services, const ShellSettings& settings) {
+    addExerciseSetKind(engine.loader);
+    ViewSpecPtr root = engine.loader.load(mainSceneFile);  // a content fault stops here, before anything runs
+    installExerciseSetBehaviour(engine.stage);
+    installSectionStandIns(engine.stage);
+    installCalculatorView(engine.stage);
+    installShell(engine.stage, services, settings);
+    engine.stage.start(root);
+}
+
+}  // namespace
+
+Application::Application(ApplicationOptions options)
+    : engine_(options.contentDir, options.tickRate),
+      ads_(chooseAds(options)),
+      browser_(chooseBrowser(options.systemBrowser)),
+      modules_(engine_.stage, options.moduleFolder,
+               options.moduleFile.empty() ? BODYGUIDE_MODULE_FILE : options.moduleFile, engine_.content),
+      settings_(options.settings ? *options.settings : buildSettings()) {
+    if (auto* demo = dynamic_cast<DemoAds*>(ads_.get())) {
+        engine_.renderer.setOverlay({[demo](cairo_t* cr) { demo->draw(cr); }, [demo] { return demo->revision(); }});
+        engine_.input.setPressFilter([demo](Point at) { return demo->takesPress(at); });
+    }
+    engine_.driver.setStateExtras(stateExtras());
+    engine_.driver.setBetweenCommands([this] { modules_.finishLoads(); });
+    startMainView(engine_, ShellServices{*ads_, *browser_, modules_}, settings_);
+}
+
+StateExtras Application::stateExtras() const {
+    return {[this] { return nlohmann::json(browser_->opened()); }, [this] { return nlohmann::json(ads_->calls()); }};
+}
+
+}  // namespace bodyguide

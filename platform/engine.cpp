@@ -1,0 +1,19 @@
+#include "platform/engine.h"
+
+namespace bodyguide {
+
+Engine::Engine(const std::string& contentDir, int tickRate)
+    : content(contentDir),
+      catalog(FontCatalog::load(content + "/fonts.json")),
+      fonts(catalog, content),
+      text(fonts, catalog),
+      pictures(content),
+      stage(fonts),
+      loader(content, catalog),
+      renderer(text, pictures, fonts),
+      input(stage),
+      driver(stage, input, renderer, tickRate) {
+    stage.setTextMeasure(&text);
+}
+
+}  // namespace bodyguide
