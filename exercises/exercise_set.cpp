@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "views/content_bounds.h"
 #include "views/content_error.h"
 #include "views/paged_view.h"
 
@@ -51,16 +52,100 @@ PageRange readRange(const JsonReader& r, int pageCount) {
     return range;
 }
 
-std::shared_ptr<TextSpec> makeBlock(Kind kind, Box box, double lineHeight, std::vector<std::string> paragraphs) {
+// The boxes of the three kinds for the blocks of one page range.
+struct BoxTriple {
+    PageRange pages;
+    std::array<Box, 3> boxes;
+};
+
+// A block's paragraphs, each a list of runs of the sets' one look.
+using Paragraphs = std::vector<std::vector<std::string>>;
+
+struct Alignment {
+    Align align = Align::Justify;
+    LastLineAlign last = LastLineAlign::End;
+};
+
+std::shared_ptr<TextSpec> makeBlock(Box box, double lineHeight, Paragraphs paragraphs, Alignment alignment) {
     auto spec = std::make_shared<TextSpec>();
     spec->block.width = box.width;
     spec->block.height = box.height;
-    for (std::string& text : paragraphs) {
-        TextRun run{std::move(text), setFamily, setTextSize, Weight::Normal, setColour, lineHeight};
-        spec->block.paragraphs.push_back(
-            Paragraph{Align::Justify, kind == Kind::Count ? LastLineAlign::Center : LastLineAlign::End, {run}});
+    for (auto& texts : paragraphs) {
+        Paragraph paragraph{alignment.align, alignment.last, {}};
+        for (std::string& text : texts)
+            paragraph.runs.push_back(TextRun{std::move(text), setFamily, setTextSize, Weight::Normal, setColour, lineHeight});
+        spec->block.paragraphs.push_back(std::move(paragraph));
     }
     return spec;
+}
+
+constexpr std::array<std::pair<const char*, Align>, 2> alignNames{{{"justify", Align::Justify}, {"end", Align::End}}};
+constexpr std::array<std::pair<const char*, LastLineAlign>, 2> lastNames{
+    {{"end", LastLineAlign::End}, {"center", LastLineAlign::Center}}};
+
+template <class Enum, std::size_t N>
+Enum readChoice(const JsonReader& r, const std::array<std::pair<const char*, Enum>, N>& names) {
+    const std::string text = r.string();
+    std::string allowed;
+    for (const auto& [name, value] : names) {
+        if (text == name) return value;
+        allowed += (allowed.empty() ? "" : ", ") + std::string(name);
+    }
+    r.fail(quoteValue(text) + " is not one of " + allowed);
+}
+
+// A block's text: "text" (one paragraph, one run), "runs" (one paragraph of several runs of the
+// same look) or "paragraphs" (several one-run paragraphs).
+Paragraphs readParagraphs(const JsonReader& b) {
+    Paragraphs paragraphs;
+    if (auto list = b.optionalField("paragraphs")) {
+        for (std::size_t p = 0; p < list->size(); ++p) paragraphs.push_back({readText(list->at(p))});
+        if (paragraphs.empty()) list->fail("needs at least one paragraph");
+    } else if (auto runs = b.optionalField("runs")) {
+        paragraphs.emplace_back();
+        for (std::size_t i = 0; i < runs->size(); ++i) paragraphs.back().push_back(readText(runs->at(i)));
+        if (paragraphs.back().empty()) runs->fail("needs at least one run");
+    } else {
+        paragraphs.push_back({readText(b.field("text"))});
+    }
+    return paragraphs;
+}
+
+std::array<Box, 3> readTriple(const JsonReader& r) {
+    std::array<Box, 3> boxes;
+    for (std::size_t k = 0; k < 3; ++k) boxes[k] = readBox(r.field(kindNames[k]));
+    return boxes;
+}
+
+// "boxes": one triple for the whole set, or a list of triples each with its "pages", together
+// covering the set; a block takes the triple whose range holds it.
+std::vector<BoxTriple> readBoxes(const JsonReader& r, int pageCount) {
+    std::vector<BoxTriple> triples;
+    if (r.value().is_object()) {
+        triples.push_back({{1, pageCount}, readTriple(r)});
+        return triples;
+    }
+    int next = 1;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        JsonReader t = r.at(i);
+        PageRange pages = readRange(t.field("pages"), pageCount);
+        if (pages.first != next) t.field("pages").fail("box ranges must follow each other from page 1");
+        next = pages.last + 1;
+        triples.push_back({pages, readTriple(t)});
+    }
+    if (next != pageCount + 1) r.fail("box ranges must cover the set's " + std::to_string(pageCount) + " pages");
+    return triples;
+}
+
+const BoxTriple& tripleFor(const std::vector<BoxTriple>& triples, PageRange range, const JsonReader& block) {
+    for (const BoxTriple& t : triples)
+        if (t.pages.contains(range.first)) {
+            if (!t.pages.contains(range.last))
+                block.field("pages").fail("a block may not span two box ranges (pages " + std::to_string(t.pages.first) +
+                                          " to " + std::to_string(t.pages.last) + " end inside it)");
+            return t;
+        }
+    block.fail("no box range holds its pages");
 }
 
 // Where each kind of block stands: right-aligned in the text column, the count line centred under
@@ -90,13 +175,11 @@ std::shared_ptr<ViewSpec> loadExerciseSet(const JsonReader& r, const SceneLoader
     const std::string name = r.field("view").string();
     if (auto muscle = r.optionalField("muscle")) readText(*muscle);  // for whoever edits the file
 
-    std::array<Box, 3> boxes;
+    const std::vector<BoxTriple> triples = readBoxes(r.field("boxes"), view->pageCount);
     std::array<double, 3> lineHeights;
-    JsonReader boxField = r.field("boxes"), lineField = r.field("lineHeight");
+    JsonReader lineField = r.field("lineHeight");
     for (std::size_t k = 0; k < 3; ++k) {
-        boxes[k] = readBox(boxField.field(kindNames[k]));
-        lineHeights[k] = lineField.field(kindNames[k]).number();
-        if (!(lineHeights[k] > 0)) lineField.field(kindNames[k]).fail("must be greater than 0");
+        lineHeights[k] = readPositive(lineField.field(kindNames[k]), bounds::maxLineHeight);
     }
 
     JsonReader pictures = r.field("pictures");
@@ -129,14 +212,9 @@ std::shared_ptr<ViewSpec> loadExerciseSet(const JsonReader& r, const SceneLoader
         if (order <= previous) b.fail("blocks go by first page, then start, movement, count");
         previous = order;
 
-        std::vector<std::string> paragraphs;
-        if (auto list = b.optionalField("paragraphs")) {
-            for (std::size_t p = 0; p < list->size(); ++p) paragraphs.push_back(list->at(p).string());
-            if (paragraphs.empty()) list->fail("needs at least one paragraph");
-        } else {
-            paragraphs.push_back(b.field("text").string());
-        }
-        if (kind == Kind::Count && (paragraphs.size() != 1 || (paragraphs[0] != "10-10" && paragraphs[0] != "10-12")))
+        Paragraphs paragraphs = readParagraphs(b);
+        if (kind == Kind::Count && (paragraphs.size() != 1 || paragraphs[0].size() != 1 ||
+                                    (paragraphs[0][0] != "10-10" && paragraphs[0][0] != "10-12")))
             b.fail("a count line reads \"10-10\" or \"10-12\"");
 
         for (int page = range.first; page <= range.last; ++page) {
@@ -146,8 +224,12 @@ std::shared_ptr<ViewSpec> loadExerciseSet(const JsonReader& r, const SceneLoader
                        " block (" + blocks.path() + "/" + std::to_string(covering) + ")");
             covering = static_cast<int>(i);
         }
+        const std::array<Box, 3>& boxes = tripleFor(triples, range, b).boxes;
         const Box box = b.has("box") ? readBox(b.field("box")) : boxes[static_cast<std::size_t>(kind)];
-        auto spec = makeBlock(kind, box, lineHeights[static_cast<std::size_t>(kind)], std::move(paragraphs));
+        Alignment alignment{Align::Justify, kind == Kind::Count ? LastLineAlign::Center : LastLineAlign::End};
+        if (auto align = b.optionalField("align")) alignment.align = readChoice(*align, alignNames);
+        if (auto last = b.optionalField("last")) alignment.last = readChoice(*last, lastNames);
+        auto spec = makeBlock(box, lineHeights[static_cast<std::size_t>(kind)], std::move(paragraphs), alignment);
         spec->pages = range;
         spec->position = blockPosition(kind, box, boxes);
         view->objects.push_back(spec);

@@ -23,6 +23,9 @@ struct SetCase {
     int startBlocks, movementBlocks, countBlocks;
     double descriptionLineHeight, countLineHeight;
     std::set<int> tenTwelvePages;
+    // A set with a second triple of boxes from this page on (0: one triple for the whole set).
+    int secondFrom = 0;
+    Box start2{}, movement2{}, count2{};
 };
 
 const SetCase sets[] = {
@@ -32,6 +35,18 @@ const SetCase sets[] = {
     {"call8", 20, {524.05, 128.7}, {534.65, 120.45}, {153.45, 47.05}, 18, 15, 6, 100, 100, {4, 5, 6, 7, 8, 11, 12, 20}},
     {"call14", 13, {520.55, 129.9}, {520, 120.45}, {136.95, 56.95}, 12, 10, 1, 100, 100, {}},
     {"call6", 10, {527.55, 134.6}, {532.3, 129.85}, {137, 58.15}, 9, 1, 1, 100, 100, {}},
+    {"call2", 15, {523.95, 132}, {529.95, 127.95}, {131, 59}, 15, 15, 5, 100, 100, {6, 13, 14}},
+    {"call4", 8, {522.9, 132.25}, {529.95, 132.25}, {133.45, 55.8}, 8, 7, 1, 100, 100, {}},
+    {"call5", 12, {521.7, 132.25}, {531.1, 127.55}, {146.35, 58.15}, 10, 12, 1, 100, 100, {}},
+    {"call9", 13, {524.05, 136.95}, {534.65, 125.15}, {128.7, 54.6}, 10, 13, 5, 100, 100, {3, 4, 11}},
+    {"call10", 10, {520.55, 133.45}, {528.75, 127.5}, {136.95, 52.25}, 10, 10, 1, 100, 100, {}},
+    {"call15", 10, {519.35, 126.35}, {526.4, 126.35}, {140.5, 56.95}, 10, 9, 3, 100, 100, {4}},
+    {"call16", 6, {518.2, 134.6}, {529.95, 122.8}, {131.05, 66.35}, 6, 6, 1, 100, 100, {}},
+    {"call17", 13, {521.25, 134}, {529, 131}, {130, 60}, 12, 10, 1, 100, 100, {}},
+    {"call11", 7, {524.05, 139.3}, {531.1, 129.9}, {159.3, 49.4}, 7, 5, 1, 100, 100, {}},
+    {"call12", 11, {518.15, 128.7}, {526.4, 128.7}, {133.4, 53.4}, 11, 4, 1, 100, 100, {}},
+    {"call13", 24, {522.85, 134.6}, {527.55, 126.35}, {134.6, 52.9}, 23, 22, 4, 100, 100, {6, 7, 8},
+     18, {520.55, 133.45}, {528.75, 127.5}, {136.95, 52.25}},
 };
 
 class ExerciseSetTest : public SceneFixture {
@@ -55,9 +70,12 @@ protected:
 
 enum Kind { Start, Movement, Count };
 
-// The kind of a shown block, told by its box (each kind has its own box in a set).
-int kindOf(const TextNode& text, const SetCase& set) {
-    const Box boxes[] = {set.start, set.movement, set.count};
+// The kind of a shown block, told by its box (each kind has its own box in a set, or in the
+// set's page range).
+int kindOf(const TextNode& text, const SetCase& set, int page) {
+    const bool second = set.secondFrom && page >= set.secondFrom;
+    const Box boxes[] = {second ? set.start2 : set.start, second ? set.movement2 : set.movement,
+                         second ? set.count2 : set.count};
     for (int k = 0; k < 3; ++k)
         if (text.width() == boxes[k].width && text.height() == boxes[k].height) return k;
     return -1;
@@ -79,7 +97,7 @@ TEST_F(ExerciseSetTest, EveryPageShowsOneBlockOfEachKindAndSpanningBlocksStay) {
                 if (dynamic_cast<PictureNode*>(&child)) ++pictures;
                 auto* text = dynamic_cast<TextNode*>(&child);
                 if (!text) return;
-                int kind = kindOf(*text, set);
+                int kind = kindOf(*text, set, page);
                 ASSERT_GE(kind, 0) << "page " << page << ": a block of no kind's box";
                 ASSERT_EQ(shown[kind], nullptr) << "page " << page << ": two blocks of kind " << kind;
                 shown[kind] = text;
@@ -127,7 +145,7 @@ TEST_F(ExerciseSetTest, TwoShoulderMovementBlocksBeginOnTheirSecondLine) {
         const TextNode* movement = nullptr;
         view.forEachChild([&](Node& child) {
             auto* t = dynamic_cast<TextNode*>(&child);
-            if (t && kindOf(*t, sets[1]) == Movement) movement = t;
+            if (t && kindOf(*t, sets[1], page) == Movement) movement = t;
         });
         ASSERT_NE(movement, nullptr);
         const auto& paragraphs = movement->block().paragraphs;
@@ -137,6 +155,33 @@ TEST_F(ExerciseSetTest, TwoShoulderMovementBlocksBeginOnTheirSecondLine) {
         EXPECT_EQ(paragraphs[2].runs[0].text, " ");
         EXPECT_EQ(paragraphs[3].runs[0].text, " ");
     }
+}
+
+TEST_F(ExerciseSetTest, TheChestPressTextOfPage4HoldsThreeRunsAndPage5TheSameWithoutTheMiddle) {
+    PagedView& view = place("call13");
+    auto movementOn = [&](int page) -> const TextBlock& {
+        view.goToPage(page);
+        const TextNode* movement = nullptr;
+        view.forEachChild([&](Node& child) {
+            auto* t = dynamic_cast<TextNode*>(&child);
+            if (t && kindOf(*t, sets[16], page) == Movement) movement = t;
+        });
+        if (!movement) throw std::runtime_error("no movement block");
+        return movement->block();
+    };
+    const TextBlock& four = movementOn(4);
+    ASSERT_EQ(four.paragraphs.size(), 1u);
+    const auto& runs = four.paragraphs[0].runs;
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[1].text, "عموديا ");
+    EXPECT_EQ(runs[0].text.back(), ' ');
+    for (const TextRun& run : runs) {
+        EXPECT_EQ(run.family, runs[0].family);
+        EXPECT_EQ(run.size, runs[0].size);
+        EXPECT_EQ(run.colour, runs[0].colour);
+    }
+    const std::string withoutMiddle = runs[0].text + runs[2].text;
+    EXPECT_EQ(movementOn(5).plainText(), withoutMiddle);
 }
 
 std::string setFile(const std::string& blocks, int pages = 2) {
@@ -161,9 +206,44 @@ TEST_F(ExerciseSetTest, StructuralFaultsOfASetFileAreReported) {
         {s1 + "," + m1 + "," + c1 + R"(,{"kind": "start", "pages": [2, 2], "text": "ج"})", "/blocks/3: page 2 already has a start block (/blocks/0)"},
         {s1 + "," + m1 + R"(,{"kind": "count", "pages": [1, 3], "text": "10-10"})", "/blocks/2/pages: page range 1 to 3 is outside the set's 2 pages"},
         {s1 + "," + m1 + R"(,{"kind": "tally", "pages": [1, 2], "text": "10-10"})", "/blocks/2/kind: \"tally\" is not one of start, movement, count"},
+        {s1 + "," + m1 + "," + R"({"kind": "count", "pages": [1, 2], "text": "10-10", "colour": "#000000"})", "/blocks/2: unknown key \"colour\""},
+        {s1 + "," + m1 + "," + R"({"kind": "count", "pages": [1, 2], "text": "10-10", "last": "start"})",
+         "/blocks/2/last: \"start\" is not one of end, center"},
     };
     for (const auto& c : cases) {
         nlohmann::json json = nlohmann::json::parse(setFile(c.blocks));
+        try {
+            JsonReader set(json, "callX.json");
+            loadExerciseSet(set, contentLoader);
+            set.rejectUnknownKeys();
+            ADD_FAILURE() << "loaded: " << c.expected;
+        } catch (const ContentError& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(c.expected));
+        }
+    }
+}
+
+TEST_F(ExerciseSetTest, BoxRangesMustCoverTheSetAndNoBlockMaySpanTwo) {
+    const std::string pictures = R"([{"page": 1, "caption": "ص"}, {"page": 2, "caption": "ص"}])";
+    auto file = [&](const std::string& boxes, const std::string& countPages) {
+        return R"({"view": "callX", "pageCount": 2, "boxes": )" + boxes +
+               R"(, "lineHeight": {"start": 100, "movement": 100, "count": 100}, "pictures": )" + pictures + R"(, "blocks": [
+                {"kind": "start", "pages": [1, 1], "text": "أ"}, {"kind": "movement", "pages": [1, 1], "text": "ب"},
+                {"kind": "count", "pages": )" + countPages + R"(, "text": "10-10"},
+                {"kind": "start", "pages": [2, 2], "text": "ج"}, {"kind": "movement", "pages": [2, 2], "text": "د"})" +
+               (countPages == "[1, 1]" ? R"(, {"kind": "count", "pages": [2, 2], "text": "10-12"})" : "") + "]}";
+    };
+    const std::string triple = R"("start": [500, 130], "movement": [500, 120], "count": [150, 50])";
+    const std::string two = R"([{"pages": [1, 1], )" + triple + R"(}, {"pages": [2, 2], )" + triple + "}]";
+    const struct {
+        std::string json, expected;
+    } cases[] = {
+        {file(two, "[1, 2]"), "/blocks/2/pages: a block may not span two box ranges"},
+        {file(R"([{"pages": [1, 1], )" + triple + "}]", "[1, 1]"), "/boxes: box ranges must cover the set's 2 pages"},
+        {file(R"([{"pages": [2, 2], )" + triple + "}]", "[1, 1]"), "/boxes/0/pages: box ranges must follow each other from page 1"},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json json = nlohmann::json::parse(c.json);
         try {
             loadExerciseSet(JsonReader(json, "callX.json"), contentLoader);
             ADD_FAILURE() << "loaded: " << c.expected;
@@ -171,6 +251,8 @@ TEST_F(ExerciseSetTest, StructuralFaultsOfASetFileAreReported) {
             EXPECT_THAT(e.what(), ::testing::HasSubstr(c.expected));
         }
     }
+    nlohmann::json good = nlohmann::json::parse(file(two, "[1, 1]"));
+    EXPECT_NO_THROW(loadExerciseSet(JsonReader(good, "callX.json"), contentLoader));
 }
 
 }  // namespace

@@ -80,23 +80,30 @@ TEST_F(MainViewTest, ScreenThenPageHandlersReachTheViewOfTheNewScreen) {
     EXPECT_EQ(get("gadwel1").currentPage(), 17);
 }
 
-TEST_F(MainViewTest, ShouldersPageToTheirEndsAndStartAfreshOnReturn) {
-    main().goToPage(3);
-    tap("b7");
-    PagedView& set = get("call7");
-    tap("prv7");
-    EXPECT_EQ(set.currentPage(), 1);
-    for (int i = 0; i < 36; ++i) tap("next7");
-    EXPECT_EQ(set.currentPage(), 37);
-    tap("next7");
-    EXPECT_EQ(set.currentPage(), 37);
-    for (int i = 0; i < 36; ++i) tap("prv7");
-    EXPECT_EQ(set.currentPage(), 1);
-    tap("prv7");
-    EXPECT_EQ(set.currentPage(), 1);
-    tap("back8");
-    tap("b7");
-    EXPECT_EQ(get("call7").currentPage(), 1);
+// Muscle K's set callK on screen K + 3: nextK and prvK page it and stop at its ends; back(K + 1)
+// returns to the muscle list, and entering again shows page 1.
+TEST_F(MainViewTest, EverySetPagesToItsEndsThroughItsScreenAndStartsAfreshOnReturn) {
+    const int pages[] = {9, 15, 25, 8, 12, 10, 37, 20, 13, 10, 7, 11, 24, 13, 10, 6, 13};
+    for (int k = 1; k <= 17; ++k) {
+        SCOPED_TRACE("call" + std::to_string(k));
+        const std::string n = std::to_string(k);
+        main().goToPage(3);
+        tap("b" + n);
+        ASSERT_EQ(screen(), k + 3);
+        PagedView& set = get("call" + n);
+        ASSERT_EQ(set.pageCount(), pages[k - 1]);
+        tap("prv" + n);
+        EXPECT_EQ(set.currentPage(), 1);
+        for (int i = 1; i <= set.pageCount(); ++i) tap("next" + n);
+        EXPECT_EQ(set.currentPage(), set.pageCount());
+        for (int i = 1; i <= set.pageCount(); ++i) tap("prv" + n);
+        EXPECT_EQ(set.currentPage(), 1);
+        tap("next" + n);
+        tap("back" + std::to_string(k + 1));
+        ASSERT_EQ(screen(), 3);
+        tap("b" + n);
+        EXPECT_EQ(get("call" + n).currentPage(), 1);
+    }
 }
 
 TEST_F(MainViewTest, TheOverlaysOpenOneTickAfterEntryAndFlip) {
