@@ -52,14 +52,15 @@ Engine& engine() {
     return e;
 }
 
-// A block's first layout: each pass lays out a block the engine has not seen (its height
-// differs, which changes nothing in the lines), so the shared layouts are never used.
+// A block's first layout: every pass, across all of the harness's runs, lays out a text the
+// engine has never seen (its last run ends in a number not used before), so no layout is shared.
 void layoutUnseen(benchmark::State& state, TextBlock block) {
+    static unsigned long serial = 0;
     engine().text.layout(block);  // fonts loaded once, as after the first screen
-    double height = block.height;
+    std::string& tail = block.paragraphs.back().runs.back().text;
+    const std::string stem = tail;
     for (auto _ : state) {
-        height += 1e-6;
-        block.height = height;
+        tail = stem + " " + std::to_string(++serial);
         benchmark::DoNotOptimize(engine().text.layout(block));
     }
     state.counters["lines"] = engine().text.layout(block)->lineCount();

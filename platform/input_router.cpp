@@ -3,25 +3,57 @@
 #include <cmath>
 
 #include "views/fields.h"
+#include "views/module_container.h"
 #include "views/paged_view.h"
 #include "views/view_kinds.h"
 
 namespace bodyguide {
 
 namespace {
-// The last drawn object under the point: views draw nothing themselves, their objects do.
-void topmostDrawn(Node& node, Point at, Node*& topmost) {
-    if (auto* view = dynamic_cast<PagedView*>(&node)) {
-        view->forEachChild([&](Node& child) { topmostDrawn(child, at, topmost); });
-        return;
+
+// Finds the last drawn object under the point: views draw nothing themselves, their objects do.
+// An empty module container holds nothing, so it takes no part.
+class TopmostDrawn final : public NodeVisitor {
+public:
+    explicit TopmostDrawn(Point at) : at_(at) {}
+    Node* found = nullptr;
+    NumberField* field = nullptr;  // set when the object found is a number field
+
+    void visit(PagedView& view) override {
+        view.forEachChild([&](Node& child) { child.accept(*this); });
     }
-    if (node.bounds().contains(at)) topmost = &node;
+    void visit(ModuleContainer& container) override { visit(static_cast<PagedView&>(container)); }
+    void visit(TextNode& node) override { leaf(node); }
+    void visit(PictureNode& node) override { leaf(node); }
+    void visit(PanelNode& node) override { leaf(node); }
+    void visit(PictureButton& node) override { leaf(node); }
+    void visit(LabelButton& node) override { leaf(node); }
+    void visit(NumberField& node) override {
+        if (leaf(node)) field = &node;
+    }
+    void visit(ScrollTextView& node) override { leaf(node); }
+    void visit(DragPanel& node) override { leaf(node); }
+
+private:
+    bool leaf(Node& node) {
+        if (!node.bounds().contains(at_)) return false;
+        found = &node;
+        field = nullptr;
+        return true;
+    }
+    Point at_;
+};
+
+TopmostDrawn topmostAt(const Stage& stage, Point at) {
+    TopmostDrawn finder(at);
+    if (stage.root()) stage.root()->accept(finder);
+    return finder;
 }
+
 }  // namespace
 
 Node* InputRouter::hitTest(Point at, EventKind kind) const {
-    Node* topmost = nullptr;
-    if (stage_.root()) topmostDrawn(*stage_.root(), at, topmost);
+    Node* topmost = topmostAt(stage_, at).found;
     // The object itself, or the nearest view holding it, that takes this kind of event.
     for (Node* n = topmost; n; n = n->parent())
         if (n->hasHandler(kind)) return n;
@@ -60,9 +92,7 @@ void InputRouter::move(int touchId, Point at) {
 
 // A tap on a number field gives it the typing focus; a tap anywhere else takes it away.
 void InputRouter::focusFieldAt(Point start, Point at) {
-    Node* topmost = nullptr;
-    if (stage_.root()) topmostDrawn(*stage_.root(), at, topmost);
-    auto* field = dynamic_cast<NumberField*>(topmost);
+    NumberField* field = topmostAt(stage_, at).field;
     if (field && field->bounds().contains(start)) {
         stage_.focus(field);
     } else if (stage_.focused()) {

@@ -1,6 +1,10 @@
 #include "platform/module_loader.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <system_error>
 
 namespace bodyguide {
 
@@ -8,7 +12,7 @@ ModuleLoader::ModuleLoader(Stage& stage, std::string moduleFolder, std::string f
     : stage_(stage), path_(moduleFolder + "/" + fileName), contentDir_(std::move(contentDir)) {}
 
 ModuleLoader::~ModuleLoader() {
-    for (std::thread& worker : workers_) worker.join();
+    for (Worker& worker : workers_) worker.thread.join();
 }
 
 std::shared_ptr<ModuleContainer> ModuleLoader::createContainer(const std::string& name) {
@@ -17,6 +21,9 @@ std::shared_ptr<ModuleContainer> ModuleLoader::createContainer(const std::string
 
 ModuleLoader::Result ModuleLoader::open(const std::string& path) {
     Result result;
+    // Only a regular file is opened: a FIFO or device would block the worker for ever.
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return result;
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) return result;
     std::shared_ptr<void> code(handle, [](void* h) { dlclose(h); });
@@ -32,16 +39,33 @@ ModuleLoader::Result ModuleLoader::open(const std::string& path) {
 void ModuleLoader::load(ModuleContainer& container) {
     const unsigned number = container.beginLoad();
     std::weak_ptr<Node> target = container.shared_from_this();
-    workers_.emplace_back([this, target, number] {
-        Result result = open(path_);
-        result.container = target;
-        result.loadNumber = number;
-        std::lock_guard lock(mutex_);
-        finished_.push_back(std::move(result));
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    try {
+        std::thread thread([this, target, number, done] {
+            Result result = open(path_);
+            result.container = target;
+            result.loadNumber = number;
+            std::lock_guard lock(mutex_);
+            finished_.push_back(std::move(result));
+            done->store(true);
+        });
+        workers_.push_back({std::move(thread), done});
+    } catch (const std::system_error&) {
+        container.unload();  // a thread that cannot start is a failed load: the container stays empty
+    }
+}
+
+void ModuleLoader::joinFinishedWorkers() {
+    auto finished = std::remove_if(workers_.begin(), workers_.end(), [](Worker& worker) {
+        if (!worker.done->load()) return false;
+        worker.thread.join();
+        return true;
     });
+    workers_.erase(finished, workers_.end());
 }
 
 void ModuleLoader::deliverResults() {
+    joinFinishedWorkers();
     std::vector<Result> results;
     {
         std::lock_guard lock(mutex_);
@@ -70,7 +94,7 @@ void ModuleLoader::deliverResults() {
 }
 
 void ModuleLoader::finishLoads() {
-    for (std::thread& worker : workers_) worker.join();
+    for (Worker& worker : workers_) worker.thread.join();
     workers_.clear();
     deliverResults();
 }

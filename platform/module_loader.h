@@ -7,6 +7,8 @@
 // discarded is dropped, and a failed load leaves the container empty without a word.
 #pragma once
 
+#include <atomic>
+
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,6 +37,8 @@ public:
     void deliverResults();
     // Waits for every load under way, then delivers (the headless driver keeps runs repeatable).
     void finishLoads();
+    // Worker threads not yet joined: those still opening a file, and finished ones not yet delivered.
+    std::size_t liveWorkers() const { return workers_.size(); }
 
 private:
     struct Result {
@@ -44,14 +48,20 @@ private:
         const ModuleEntry* entry = nullptr;
     };
 
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+
     static Result open(const std::string& path);
+    void joinFinishedWorkers();
 
     Stage& stage_;
     std::string path_;
     std::string contentDir_;
     std::mutex mutex_;
     std::vector<Result> finished_;
-    std::vector<std::thread> workers_;
+    std::vector<Worker> workers_;
 };
 
 }  // namespace bodyguide

@@ -5,6 +5,7 @@
 
 #include "platform/icons.h"
 #include "views/fields.h"
+#include "views/module_container.h"
 #include "views/view_kinds.h"
 
 namespace bodyguide {
@@ -54,40 +55,57 @@ void Renderer::draw(cairo_t* cr, const Stage& stage) {
     drawnOverlay_ = overlayRevision();
 }
 
-void Renderer::drawNode(cairo_t* cr, Node& node) {
-    const Rect box = node.bounds();
-    if (auto* view = dynamic_cast<PagedView*>(&node)) {
-        view->forEachChild([&](Node& child) { drawNode(cr, child); });
-    } else if (auto* text = dynamic_cast<TextNode*>(&node)) {
-        if (!text->parent() || text->parent()->fontsReady())
-            text_.draw(cr, text->block(), box.x, box.y, text->layoutCache(), text->revision());
-    } else if (auto* field = dynamic_cast<NumberField*>(&node)) {
-        drawNumberField(cr, *field, box);
-    } else if (auto* scroll = dynamic_cast<ScrollTextView*>(&node)) {
-        if (!scroll->parent() || scroll->parent()->fontsReady()) {
-            auto& cached = scroll->layoutCache();
-            if (!cached.has_value()) cached = text_.layout(scroll->block());
-            std::any_cast<std::shared_ptr<const TextLayout>&>(cached)->draw(cr, box.x, box.y, scroll->firstVisibleLine() - 1);
-        }
-    } else if (auto* drag = dynamic_cast<DragPanel*>(&node)) {
-        drawPicture(cr, drag->face(), box, false);
-    } else if (auto* panel = dynamic_cast<PanelNode*>(&node)) {
-        const Colour c = panel->colour();
-        roundedRect(cr, box, panel->radius());
-        cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
-        cairo_fill(cr);
-    } else if (auto* picture = dynamic_cast<PictureNode*>(&node)) {
-        drawPicture(cr, picture->face(), box, false);
-    } else if (auto* label = dynamic_cast<LabelButton*>(&node)) {
-        if (label->fontsReady()) text_.draw(cr, label->label(), box.x, box.y, label->layoutCache(), 0);
-    } else if (auto* button = dynamic_cast<Control*>(&node)) {
-        const ButtonSpec& spec = button->spec();
-        const bool pressed = button->pressed() && !spec.plain;
-        if (pressed && (!spec.pressedFace.file.empty() || !spec.pressedFace.icon.empty()))
-            drawPicture(cr, spec.pressedFace, box, false);
-        else
-            drawPicture(cr, spec.face, box, pressed);
+// Draws one node of each kind; views draw nothing themselves, only what they hold.
+class Renderer::Painter final : public NodeVisitor {
+public:
+    Painter(Renderer& renderer, cairo_t* cr) : r_(renderer), cr_(cr) {}
+
+    void visit(PagedView& view) override {
+        view.forEachChild([&](Node& child) { child.accept(*this); });
     }
+    void visit(ModuleContainer& container) override { visit(static_cast<PagedView&>(container)); }
+    void visit(TextNode& text) override {
+        if (fontsReady(text)) r_.text_.draw(cr_, text.block(), x(text), y(text), text.layoutCache(), text.revision());
+    }
+    void visit(PictureNode& picture) override { r_.drawPicture(cr_, picture.face(), picture.bounds(), false); }
+    void visit(PanelNode& panel) override {
+        const Colour c = panel.colour();
+        roundedRect(cr_, panel.bounds(), panel.radius());
+        cairo_set_source_rgb(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0);
+        cairo_fill(cr_);
+    }
+    void visit(PictureButton& button) override {
+        const ButtonSpec& spec = button.spec();
+        const bool pressed = button.pressed() && !spec.plain;
+        if (pressed && (!spec.pressedFace.file.empty() || !spec.pressedFace.icon.empty()))
+            r_.drawPicture(cr_, spec.pressedFace, button.bounds(), false);
+        else
+            r_.drawPicture(cr_, spec.face, button.bounds(), pressed);
+    }
+    void visit(LabelButton& label) override {
+        if (label.fontsReady()) r_.text_.draw(cr_, label.label(), x(label), y(label), label.layoutCache(), 0);
+    }
+    void visit(NumberField& field) override { r_.drawNumberField(cr_, field, field.bounds()); }
+    void visit(ScrollTextView& scroll) override {
+        if (!fontsReady(scroll)) return;
+        auto& cached = scroll.layoutCache();
+        if (!cached.has_value()) cached = r_.text_.layout(scroll.block());
+        std::any_cast<std::shared_ptr<const TextLayout>&>(cached)->draw(cr_, x(scroll), y(scroll), scroll.firstVisibleLine() - 1);
+    }
+    void visit(DragPanel& drag) override { r_.drawPicture(cr_, drag.face(), drag.bounds(), false); }
+
+private:
+    static bool fontsReady(const Node& node) { return !node.parent() || node.parent()->fontsReady(); }
+    static double x(const Node& node) { return node.bounds().x; }
+    static double y(const Node& node) { return node.bounds().y; }
+
+    Renderer& r_;
+    cairo_t* cr_;
+};
+
+void Renderer::drawNode(cairo_t* cr, Node& node) {
+    Painter painter(*this, cr);
+    node.accept(painter);
 }
 
 void Renderer::drawNumberField(cairo_t* cr, NumberField& field, const Rect& box) {

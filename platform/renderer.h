@@ -46,6 +46,7 @@ public:
     bool writePng(const Stage& stage, const std::string& file);
 
 private:
+    class Painter;
     void drawNode(cairo_t* cr, Node& node);
     void drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box, bool pressed);
     void drawNumberField(cairo_t* cr, class NumberField& field, const Rect& box);

@@ -8,40 +8,52 @@
 namespace bodyguide {
 
 namespace {
-void describeTree(const PagedView& view, nlohmann::ordered_json& state) {
-    view.forEachChild([&](Node& child) {
-        if (auto* nested = dynamic_cast<PagedView*>(&child)) {
-            if (!nested->name().empty())
-                state["views"][nested->path()] = {{"page", nested->currentPage()}, {"moving", nested->moving()}};
-            describeTree(*nested, state);
-        } else if (child.name().empty()) {
-            return;
-        } else if (auto* text = dynamic_cast<TextNode*>(&child)) {
-            state["texts"][text->path()] = text->block().plainText();
-        } else if (auto* field = dynamic_cast<NumberField*>(&child)) {
-            state["fields"][field->path()] = field->text();
-        } else if (auto* scroll = dynamic_cast<ScrollTextView*>(&child)) {
-            state["scroll"][scroll->path()] = scroll->firstVisibleLine();
-        } else if (auto* drag = dynamic_cast<DragPanel*>(&child)) {
-            state["drag"][drag->path()] = {{"x", drag->position().x}, {"y", drag->position().y}};
-        }
-    });
+
+const char* stateName(ModuleState state) {
+    switch (state) {
+        case ModuleState::Shown: return "shown";
+        case ModuleState::Loading: return "loading";
+        case ModuleState::Empty: break;
+    }
+    return "empty";
 }
 
-nlohmann::ordered_json describeModules(const PagedView& root) {
-    nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    root.forEachChild([&](Node& child) {
-        auto* container = dynamic_cast<ModuleContainer*>(&child);
-        if (!container) return;
-        const char* state = container->state() == ModuleState::Shown     ? "shown"
-                            : container->state() == ModuleState::Loading ? "loading"
-                                                                         : "empty";
-        nlohmann::ordered_json entry{{"state", state}};
-        if (container->moduleView()) entry["screen"] = container->moduleView()->currentPage();
-        out.push_back(entry);
-    });
-    return out;
-}
+// Fills "views", "texts", "fields", "scroll", "drag" and "modules" from the named nodes.
+class Describer final : public NodeVisitor {
+public:
+    explicit Describer(nlohmann::ordered_json& state) : state_(state) {}
+
+    void visit(PagedView& view) override {
+        if (!view.name().empty() && view.parent())
+            state_["views"][view.path()] = {{"page", view.currentPage()}, {"moving", view.moving()}};
+        view.forEachChild([&](Node& child) { child.accept(*this); });
+    }
+    void visit(ModuleContainer& container) override {
+        nlohmann::ordered_json entry{{"state", stateName(container.state())}};
+        if (container.moduleView()) entry["screen"] = container.moduleView()->currentPage();
+        state_["modules"].push_back(entry);
+        container.forEachChild([&](Node& child) { child.accept(*this); });
+    }
+    void visit(TextNode& text) override {
+        if (!text.name().empty()) state_["texts"][text.path()] = text.block().plainText();
+    }
+    void visit(PictureNode&) override {}
+    void visit(PanelNode&) override {}
+    void visit(PictureButton&) override {}
+    void visit(LabelButton&) override {}
+    void visit(NumberField& field) override {
+        if (!field.name().empty()) state_["fields"][field.path()] = field.text();
+    }
+    void visit(ScrollTextView& scroll) override {
+        if (!scroll.name().empty()) state_["scroll"][scroll.path()] = scroll.firstVisibleLine();
+    }
+    void visit(DragPanel& drag) override {
+        if (!drag.name().empty()) state_["drag"][drag.path()] = {{"x", drag.position().x}, {"y", drag.position().y}};
+    }
+
+private:
+    nlohmann::ordered_json& state_;
+};
 
 nlohmann::json listOr(const std::function<nlohmann::json()>& source) {
     return source ? source() : nlohmann::json::array();
@@ -53,10 +65,14 @@ nlohmann::ordered_json describeState(const Stage& stage, const StateExtras& extr
     state["screen"] = stage.root() ? stage.root()->currentPage() : 0;
     state["tick"] = stage.ticks();
     for (const char* key : {"views", "texts", "fields", "scroll", "drag"}) state[key] = nlohmann::ordered_json::object();
-    if (stage.root()) describeTree(*stage.root(), state);
     state["opened"] = listOr(extras.opened);
     state["ads"] = listOr(extras.ads);
-    state["modules"] = stage.root() ? describeModules(*stage.root()) : nlohmann::ordered_json::array();
+    state["modules"] = nlohmann::ordered_json::array();
+    if (stage.root()) {
+        Describer describer(state);
+        stage.root()->accept(describer);
+    }
+
     return state;
 }
 

@@ -39,6 +39,7 @@ public:
     static constexpr std::size_t maxLength = 32;
 
     NumberField(Stage& stage, const NumberFieldSpec& spec);
+    void accept(NodeVisitor& visitor) override { visitor.visit(*this); }
 
     const std::string& text() const { return text_; }
     bool isEmpty() const { return text_.empty(); }
@@ -74,6 +75,7 @@ struct ScrollTextSpec final : ObjectSpec {
 class ScrollTextView : public Node {
 public:
     ScrollTextView(Stage& stage, const ScrollTextSpec& spec);
+    void accept(NodeVisitor& visitor) override { visitor.visit(*this); }
 
     const TextBlock& block() const { return block_; }
     int firstVisibleLine() const { return first_; }
@@ -98,6 +100,7 @@ struct DragPanelSpec final : ObjectSpec {
 class DragPanel : public Node {
 public:
     DragPanel(Stage& stage, const DragPanelSpec& spec);
+    void accept(NodeVisitor& visitor) override { visitor.visit(*this); }
     const PictureFace& face() const { return face_; }
 
     // Begins a drag by the event's touch point, keeping the offset between it and the panel;

@@ -4,6 +4,11 @@
 // checks `version` before it uses anything else. `create` builds the module's top-level view,
 // not yet started (the host adds it to a container and starts it); behaviours the module's views
 // need travel on that view (PagedView::setBehaviours), so that the module's code leaves with it.
+//
+// Every node a module shows must be created through the views library (its specs' instantiate,
+// the kinds declared in views/): no class of the module's own may derive from Node. The nodes then
+// carry no code of the module file, so nothing of it runs once the file has been closed, even for
+// a node that outlives its view for a moment in the stage's graveyard.
 #pragma once
 
 #include <memory>

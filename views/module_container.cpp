@@ -19,6 +19,8 @@ public:
         view_.reset();
         code_.reset();
     }
+    // Only ever in the graveyard, never in the tree: nothing visits it.
+    void accept(NodeVisitor&) override {}
 
 private:
     std::shared_ptr<PagedView> view_;

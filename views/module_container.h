@@ -22,6 +22,7 @@ class ModuleContainer : public PagedView {
 public:
     ModuleContainer(Stage& stage, std::string name);
     ~ModuleContainer() override;
+    void accept(NodeVisitor& visitor) override { visitor.visit(*this); }
 
     ModuleState state() const { return state_; }
     // Each load gets a new number; a late result of an earlier one is recognised and dropped.

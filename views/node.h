@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "views/node_visitor.h"
+
 namespace bodyguide {
 
 class Stage;
@@ -46,6 +48,9 @@ public:
     virtual ~Node() = default;
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
+
+    // Calls the visitor's method for this node's kind.
+    virtual void accept(NodeVisitor& visitor) = 0;
 
     const std::string& name() const { return name_; }
     Stage& stage() const { return stage_; }

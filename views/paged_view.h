@@ -30,6 +30,7 @@ using BehaviourTable = std::map<std::string, Behaviour>;
 class PagedView : public Node {
 public:
     PagedView(Stage& stage, ViewSpecPtr spec);
+    void accept(NodeVisitor& visitor) override { visitor.visit(*this); }
 
     int pageCount() const { return spec_->pageCount; }
     int currentPage() const { return current_; }

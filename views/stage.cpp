@@ -2,6 +2,7 @@
 
 #include "views/content_error.h"
 #include "views/fields.h"
+#include "views/module_container.h"
 #include "views/paged_view.h"
 
 namespace bodyguide {
@@ -59,21 +60,34 @@ void Stage::deliver(Node& target, Event event) {
 }
 
 namespace {
-void collectMoving(PagedView& view, std::vector<std::shared_ptr<PagedView>>& out) {
-    if (view.moving()) out.push_back(std::static_pointer_cast<PagedView>(view.shared_from_this()));
-    view.forEachChild([&](Node& child) {
-        if (auto* nested = dynamic_cast<PagedView*>(&child)) collectMoving(*nested, out);
-    });
-}
+// Every view that is moving now, outermost first.
+class MovingViews final : public NodeVisitor {
+public:
+    std::vector<std::shared_ptr<PagedView>> found;
+
+    void visit(PagedView& view) override {
+        if (view.moving()) found.push_back(std::static_pointer_cast<PagedView>(view.shared_from_this()));
+        view.forEachChild([&](Node& child) { child.accept(*this); });
+    }
+    void visit(ModuleContainer& container) override { visit(static_cast<PagedView&>(container)); }
+    void visit(TextNode&) override {}
+    void visit(PictureNode&) override {}
+    void visit(PanelNode&) override {}
+    void visit(PictureButton&) override {}
+    void visit(LabelButton&) override {}
+    void visit(NumberField&) override {}
+    void visit(ScrollTextView&) override {}
+    void visit(DragPanel&) override {}
+};
 }  // namespace
 
 void Stage::tick() {
     Batch batch(*this);
     ++ticks_;
     if (!root_) return;
-    std::vector<std::shared_ptr<PagedView>> moving;
-    collectMoving(*root_, moving);
-    for (const auto& view : moving)
+    MovingViews moving;
+    root_->accept(moving);
+    for (const auto& view : moving.found)
         if (!view->discarded()) view->moveOn();
 }
 

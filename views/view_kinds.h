@@ -20,6 +20,7 @@ namespace bodyguide {
 class TextNode : public Node {
 public:
     TextNode(Stage& stage, const TextSpec& spec);
+    void accept(NodeVisitor& visitor) override { visitor.visit(*this); }
 
     const TextBlock& block() const { return block_; }
     void replaceText(std::string text);
@@ -38,6 +39,7 @@ private:
 class PictureNode : public Node {
 public:
     PictureNode(Stage& stage, const PictureSpec& spec);
+    void accept(NodeVisitor& visitor) override { visitor.visit(*this); }
     const PictureFace& face() const { return face_; }
 
 private:
@@ -47,6 +49,7 @@ private:
 class PanelNode : public Node {
 public:
     PanelNode(Stage& stage, const PanelSpec& spec);
+    void accept(NodeVisitor& visitor) override { visitor.visit(*this); }
     Colour colour() const { return colour_; }
     double radius() const { return radius_; }
 
@@ -70,12 +73,14 @@ private:
 class PictureButton : public Control {
 public:
     using Control::Control;
+    void accept(NodeVisitor& visitor) override { visitor.visit(*this); }
 };
 
 // A button whose face is one text block, the same in its normal, hover and pressed states.
 class LabelButton : public Control {
 public:
     LabelButton(Stage& stage, std::shared_ptr<const ButtonSpec> spec);
+    void accept(NodeVisitor& visitor) override { visitor.visit(*this); }
     const TextBlock& label() const { return spec().label.front(); }
     bool fontsReady() const { return fonts_.ready(); }
     std::any& layoutCache() { return layoutCache_; }

@@ -2,7 +2,11 @@
 // thread, unloading, late and failed loads, and the version check.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <sys/stat.h>
+
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "platform/module_loader.h"
@@ -36,6 +40,22 @@ TEST_F(ModuleLoaderTest, AModuleShowsOnItsPage1OnlyOnceItsResultIsTakenOnTheUiTh
     EXPECT_EQ(view.currentPage(), 1);
     stage.deliver(*stage.find("moduleNext"), Event{.kind = EventKind::Tap});
     EXPECT_EQ(view.currentPage(), 2);
+}
+
+// Every node of a module's view is a views-library class: its code is not in the module file.
+TEST_F(ModuleLoaderTest, EveryNodeAModuleShowsHasItsCodeOutsideTheModuleFile) {
+    auto container = containerWith(modules);
+    modules.load(*container);
+    modules.finishLoads();
+    ASSERT_EQ(container->state(), ModuleState::Shown);
+    std::function<void(Node&)> check = [&](Node& node) {
+        Dl_info info{};
+        void* vtable = *reinterpret_cast<void**>(&node);
+        ASSERT_NE(dladdr(vtable, &info), 0) << node.name();
+        EXPECT_EQ(std::string(info.dli_fname).find("/modules/123.so"), std::string::npos) << node.name();
+        if (auto* view = dynamic_cast<PagedView*>(&node)) view->forEachChild(check);
+    };
+    check(*container->moduleView());
 }
 
 TEST_F(ModuleLoaderTest, UnloadEmptiesTheContainerAndALaterLoadStartsAfresh) {
@@ -81,6 +101,37 @@ TEST_F(ModuleLoaderTest, AFailedLoadLeavesTheContainerEmptyAndSaysNothing) {
         EXPECT_EQ(container->state(), ModuleState::Empty) << file;
         EXPECT_EQ(container->moduleView(), nullptr) << file;
     }
+}
+
+// The window delivers results as they arrive and never waits: finished workers are joined then,
+// so repeated visits leave no thread behind.
+TEST_F(ModuleLoaderTest, WorkersAreJoinedWhenTheirResultsAreDelivered) {
+    for (int visit = 0; visit < 50; ++visit) {
+        auto container = containerWith(modules);
+        modules.load(*container);
+        for (int wait = 0; container->state() == ModuleState::Loading && wait < 2000; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            modules.deliverResults();
+        }
+        ASSERT_EQ(container->state(), ModuleState::Shown) << "visit " << visit;
+        modules.unload(*container);
+    }
+    EXPECT_EQ(modules.liveWorkers(), 0u);
+}
+
+// A FIFO under the module's name would block the worker for ever; only a regular file is opened.
+TEST_F(ModuleLoaderTest, AModuleFileThatIsNoRegularFileIsAFailedLoad) {
+    const std::string folder = ::testing::TempDir() + "/fifo-module";
+    std::filesystem::create_directories(folder);
+    const std::string fifo = folder + "/123.so";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ModuleLoader fifoModules{stage, folder, "123.so", "."};
+    auto container = containerWith(fifoModules);
+    fifoModules.load(*container);
+    fifoModules.finishLoads();  // returns: the worker did not block on the FIFO
+    EXPECT_EQ(container->state(), ModuleState::Empty);
+    std::filesystem::remove(fifo);
 }
 
 }  // namespace
