@@ -29,28 +29,59 @@ public:
         : main_(main), services_(services), settings_(settings) {}
 
     void wire() {
-        main_.setEntryAction(1, [this](PagedView&) { enterSplash(); });
-        main_.setEntryAction(2, [this](PagedView&) { enterMainMenu(); });
-        main_.setEntryAction(3, [this](PagedView&) { enterMuscleList(); });
-        for (int k = 1; k <= 17; ++k) main_.setEntryAction(k + 3, [this, k](PagedView&) { enterExerciseScreen(k); });
-        main_.setEntryAction(21, [this](PagedView&) { enterArticles(); });
-        main_.setEntryAction(22, [this](PagedView&) { enterDiets(); });
-        main_.setEntryAction(23, [this](PagedView&) { enterPair(1, 21); });
-        main_.setEntryAction(24, [this](PagedView&) { enterPair(3, 22); });
-        main_.setEntryAction(25, [this](PagedView&) { enterWorkoutTables(); });
-        main_.setEntryAction(26, [this](PagedView&) { enterCalculatorList(); });
-        main_.setEntryAction(27, [this](PagedView&) { backTo("back61", "backk61", 26); });
-        main_.setEntryAction(28, [this](PagedView&) { enterCalorieList(); });
-        main_.setEntryAction(29, [this](PagedView&) { backTo("back64", "backk64", 28); });
-        main_.setEntryAction(30, [this](PagedView&) { enterHomeExercises(); });
-        main_.setEntryAction(31, [this](PagedView&) { main_.goToPage(mainMenuScreen); });
+        using namespace screen;
+        main_.setEntryAction(splash, [this](PagedView&) { enterSplash(); });
+        main_.setEntryAction(mainMenu, [this](PagedView&) { enterMainMenu(); });
+        main_.setEntryAction(muscleList, [this](PagedView&) { enterMuscleList(); });
+        for (int k = 1; k <= 17; ++k) main_.setEntryAction(exerciseOf(k), [this, k](PagedView&) { enterExerciseScreen(k); });
+        main_.setEntryAction(articles, [this](PagedView&) { enterArticles(); });
+        main_.setEntryAction(diets, [this](PagedView&) { enterDiets(); });
+        main_.setEntryAction(warmUp, [this](PagedView&) { enterPair(warmUpPair); });
+        main_.setEntryAction(supplements, [this](PagedView&) { enterPair(supplementsPair); });
+        main_.setEntryAction(workoutTables, [this](PagedView&) { enterWorkoutTables(); });
+        main_.setEntryAction(calculatorList, [this](PagedView&) { enterCalculatorList(); });
+        main_.setEntryAction(calculator, [this](PagedView&) { backTo({"back61", "backk61", calculatorList}); });
+        main_.setEntryAction(calorieList, [this](PagedView&) { enterCalorieList(); });
+        main_.setEntryAction(calorieTable, [this](PagedView&) { backTo({"back64", "backk64", calorieList}); });
+        main_.setEntryAction(homeExercises, [this](PagedView&) { enterHomeExercises(); });
+        main_.setEntryAction(leavingHome, [this](PagedView&) { go(mainMenu); });
     }
 
 private:
-    void go(int screen) { main_.goToPage(screen); }
+    // A control, the name of its tap handler, and the screen the tap goes to.
+    struct Link {
+        const char* control;
+        const char* handler;
+        int target;
+    };
 
-    void backTo(const std::string& control, const std::string& handler, int screen) {
-        onTap(main_, control, handler, [this, screen] { go(screen); });
+    // Two views paged together by a pair of arrows on one screen, and the screen's back control.
+    struct Pair {
+        const char* first;
+        const char* second;
+        const char* forward;
+        const char* forwardHandler;
+        const char* backward;
+        const char* backwardHandler;
+        Link back;
+    };
+
+    static constexpr Link mainMenuEntries[] = {
+        {"mailn1", "mailnn1", screen::warmUp},        {"mailn2", "mailnn2", screen::muscleList},
+        {"mailn3", "mailnn3", screen::workoutTables}, {"mailn4", "mailnn4", screen::supplements},
+        {"mailn5", "mailnn5", screen::diets},         {"mailn6", "mailnn6", screen::articles},
+        {"mailn7", "mailnn7", screen::calculatorList}, {"mailn8", "mailnn8", screen::calorieList},
+        {"mailn9", "mailnn9", screen::homeExercises},
+    };
+    static constexpr Pair warmUpPair{"ehmaa1", "ehmaa2", "ehm1", "ehmm1", "ehm2", "ehmm2", {"back21", "backk21", screen::mainMenu}};
+    static constexpr Pair supplementsPair{"ehmaa3", "ehmaa4", "ehm3", "ehmm3", "ehm4", "ehmm4",
+                                          {"back22", "backk22", screen::mainMenu}};
+
+    void go(int target) { main_.goToPage(target); }
+
+    void backTo(const Link& link) {
+        const int target = link.target;
+        onTap(main_, link.control, link.handler, [this, target] { go(target); });
     }
 
     // Screen 1: the advertising start, then hold. The banner calls are guarded too: an error
@@ -68,13 +99,12 @@ private:
 
     void enterMainMenu() {
         main_.stage().selectTouchPointMode();
-        // mailn1 to mailn9 lead to these screens, in this order.
-        constexpr std::array<int, 9> targets{23, 3, 25, 24, 22, 21, 26, 28, 30};
-        for (int k = 1; k <= 9; ++k) {
-            const int screen = targets[static_cast<std::size_t>(k - 1)];
-            onTap(main_, "mailn" + std::to_string(k), "mailnn" + std::to_string(k), [this, k, screen] {
-                if (k == 2) requestInterstitial(services_.ads, settings_);
-                go(screen);
+        for (const Link& entry : mainMenuEntries) {
+            const int target = entry.target;
+            const bool gymEntry = target == screen::muscleList;  // the one entry that requests an interstitial
+            onTap(main_, entry.control, entry.handler, [this, target, gymEntry] {
+                if (gymEntry) requestInterstitial(services_.ads, settings_);
+                go(target);
             });
         }
         onTap(main_, "tti2", "tti22", [this] { services_.browser.open(settings_.menuLink, newWindowTarget); });
@@ -83,8 +113,8 @@ private:
     void enterMuscleList() {
         main_.stage().selectTouchPointMode();
         for (int k = 1; k <= 17; ++k)
-            onTap(main_, "b" + std::to_string(k), "bb" + std::to_string(k), [this, k] { go(k + 3); });
-        backTo("back30", "backk30", mainMenuScreen);
+            onTap(main_, "b" + std::to_string(k), "bb" + std::to_string(k), [this, k] { go(screen::exerciseOf(k)); });
+        backTo({"back30", "backk30", screen::mainMenu});
     }
 
     void enterExerciseScreen(int k) {
@@ -95,7 +125,9 @@ private:
         onTap(main_, "prv" + std::to_string(k), "prvv" + std::to_string(k), [this, set] {
             if (auto* view = main_.findAs<PagedView>(set)) view->previousPage();
         });
-        backTo("back" + std::to_string(k + 1), "backk" + std::to_string(k + 1), 3);
+        // Muscle K's screen has the back control back(K + 1).
+        const std::string back = "back" + std::to_string(k + 1), handler = "backk" + std::to_string(k + 1);
+        backTo({back.c_str(), handler.c_str(), screen::muscleList});
     }
 
     void flipOnTap(const std::string& control, const std::string& handler, const std::string& overlay) {
@@ -107,25 +139,24 @@ private:
     void enterArticles() {
         main_.stage().selectTouchPointMode();
         flipOnTap("tagz3", "tagzz3", "vie3");
-        backTo("back19", "backk19", mainMenuScreen);
+        backTo({"back19", "backk19", screen::mainMenu});
     }
 
     void enterDiets() {
-        backTo("back20", "backk20", mainMenuScreen);
+        backTo({"back20", "backk20", screen::mainMenu});
         flipOnTap("tagz4", "tagzz4", "vie4");
     }
 
-    // Screens 23 and 24: arrows ehm(first) forward and ehm(first + 1) back page the pair
-    // ehmaa(first) and ehmaa(first + 1) together.
-    void enterPair(int first, int back) {
-        const std::string a = "ehmaa" + std::to_string(first), b = "ehmaa" + std::to_string(first + 1);
-        onTap(main_, "ehm" + std::to_string(first), "ehmm" + std::to_string(first), [this, a, b] {
+    // Screens 23 and 24: one pair of arrows pages the two views of the pair together.
+    void enterPair(const Pair& pair) {
+        const std::string a = pair.first, b = pair.second;
+        onTap(main_, pair.forward, pair.forwardHandler, [this, a, b] {
             if (auto *x = main_.findAs<PagedView>(a), *y = main_.findAs<PagedView>(b); x && y) PagedPair{*x, *y}.next();
         });
-        onTap(main_, "ehm" + std::to_string(first + 1), "ehmm" + std::to_string(first + 1), [this, a, b] {
+        onTap(main_, pair.backward, pair.backwardHandler, [this, a, b] {
             if (auto *x = main_.findAs<PagedView>(a), *y = main_.findAs<PagedView>(b); x && y) PagedPair{*x, *y}.previous();
         });
-        backTo("back" + std::to_string(back), "backk" + std::to_string(back), mainMenuScreen);
+        backTo(pair.back);
     }
 
     void enterWorkoutTables() {
@@ -134,33 +165,33 @@ private:
             onTap(main_, "gad" + std::to_string(k), "gadd" + std::to_string(k), [this, k] {
                 if (auto* overlay = main_.findAs<DetailOverlay>("gady1")) overlay->showDetail(k + 1);
             });
-        backTo("back41", "backk41", mainMenuScreen);
+        backTo({"back41", "backk41", screen::mainMenu});
     }
 
     // Entry K changes screen (discarding its own control) and then pages the new screen's view.
-    void screenThenPage(const std::string& stem, int count, int screen, const std::string& view) {
+    void screenThenPage(const std::string& stem, int count, int target, const std::string& view) {
         for (int k = 1; k <= count; ++k)
-            onTap(main_, stem + std::to_string(k), stem + "t" + std::to_string(k), [this, k, screen, view] {
-                go(screen);
+            onTap(main_, stem + std::to_string(k), stem + "t" + std::to_string(k), [this, k, target, view] {
+                go(target);
                 if (auto* target = main_.findAs<PagedView>(view)) target->goToPage(k);
             });
     }
 
     void enterCalculatorList() {
-        screenThenPage("adwat", 6, 27, "adwaty1");
-        backTo("back60", "backk60", mainMenuScreen);
+        screenThenPage("adwat", 6, screen::calculator, "adwaty1");
+        backTo({"back60", "backk60", screen::mainMenu});
     }
 
     void enterCalorieList() {
-        screenThenPage("sarat", 17, 29, "gadwel1");
-        backTo("back63", "backk63", mainMenuScreen);
+        screenThenPage("sarat", 17, screen::calorieTable, "gadwel1");
+        backTo({"back63", "backk63", screen::mainMenu});
     }
 
     // Screen 30: a new container on top of everything, loading the module in the background.
     void enterHomeExercises() {
         onTap(main_, "rttr1", "rttrr1", [this] {
             if (auto container = latestContainer_.lock()) services_.modules.unload(*container);
-            go(31);
+            go(screen::leavingHome);
         });
         auto container = services_.modules.createContainer("myLoader");
         latestContainer_ = container;
@@ -177,7 +208,7 @@ private:
 void installShellViews(Stage& stage, const ShellServices& services, const ShellSettings& settings) {
     stage.setBehaviour("splash", [](PagedView& splash) {
         // No page-1 action: the splash plays on; page 50 sends the main view to the menu.
-        splash.setEntryAction(50, [](PagedView& v) { v.stage().root()->goToPage(mainMenuScreen); });
+        splash.setEntryAction(50, [](PagedView& v) { v.stage().root()->goToPage(screen::mainMenu); });
     });
     stage.setBehaviour("loli3", [services, &settings](PagedView& panel) {
         holdOnPage1(panel);

@@ -32,7 +32,15 @@ struct ShellServices {
 };
 
 constexpr const char* mainSceneFile = "shell/main.json";
-constexpr int mainMenuScreen = 2;
+
+// The main view's screens by what they show; the exercise screens run from firstExercise (muscle
+// 1) to firstExercise + 16 (muscle 17).
+namespace screen {
+constexpr int splash = 1, mainMenu = 2, muscleList = 3, firstExercise = 4, articles = 21, diets = 22, warmUp = 23,
+              supplements = 24, workoutTables = 25, calculatorList = 26, calculator = 27, calorieList = 28,
+              calorieTable = 29, homeExercises = 30, leavingHome = 31;
+constexpr int exerciseOf(int muscle) { return firstExercise + muscle - 1; }
+}  // namespace screen
 
 void installShell(Stage& stage, const ShellServices& services, const ShellSettings& settings);
 

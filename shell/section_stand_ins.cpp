@@ -1,6 +1,9 @@
 #include "shell/section_stand_ins.h"
 
+#include <array>
 #include <string>
+
+#include "shell/main_view.h"
 
 #include "views/paged_view.h"
 #include "views/view_kinds.h"
@@ -10,8 +13,8 @@ namespace bodyguide {
 namespace {
 
 // A detail page's back control returns its overlay, found through the main view, to page 1.
-void backToRest(PagedView& page, const std::string& control, const std::string& overlay) {
-    onTap(page, control, "backk" + control.substr(4), [&page, overlay] {
+void backToRest(PagedView& page, const std::string& control, const std::string& handler, const std::string& overlay) {
+    onTap(page, control, handler, [&page, overlay] {
         if (auto* view = page.stage().root()->findAs<DetailOverlay>(overlay)) view->returnToRest();
     });
 }
@@ -31,19 +34,22 @@ void installSectionStandIns(Stage& stage) {
     stage.setBehaviour("vie4", [](PagedView& overlay) {
         overlay.setEntryAction(2, [](PagedView& v) {
             v.hold();
-            onTap(v, "back40", "backk40", [&v] { v.stage().root()->goToPage(2); });
+            onTap(v, "back40", "backk40", [&v] { v.stage().root()->goToPage(screen::mainMenu); });
         });
     });
     stage.setBehaviour("ler1", [](PagedView& overlay) {
         overlay.setEntryAction(1, [](PagedView& v) { v.hold(); });
-        overlay.setEntryAction(2, [](PagedView& v) { backToRest(v, "back23", "ler1"); });
+        overlay.setEntryAction(2, [](PagedView& v) { backToRest(v, "back23", "backk23", "ler1"); });
     });
     stage.setBehaviour("gady1", [](PagedView& overlay) {
         overlay.setEntryAction(1, [](PagedView& v) { v.hold(); });
+        // Detail page K + 1 shows programme K and its back control.
+        constexpr std::array<std::array<const char*, 2>, 3> backs{{{"back42", "backk42"}, {"back43", "backk43"}, {"back44", "backk44"}}};
         for (int page = 2; page <= 4; ++page)
-            overlay.setEntryAction(page, [page](PagedView& v) {
+            overlay.setEntryAction(page, [page, backs](PagedView& v) {
                 if (page == 2) v.stage().selectTouchPointMode();
-                backToRest(v, "back4" + std::to_string(page), "gady1");
+                const auto& back = backs[static_cast<std::size_t>(page - 2)];
+                backToRest(v, back[0], back[1], "gady1");
             });
     });
     stage.setBehaviour("gadwel1", [](PagedView& tables) {
