@@ -1,7 +1,9 @@
 #include "app/application.h"
 
+#include "articles/article_reader.h"
 #include "exercises/exercise_set.h"
 #include "sections/calculator_view.h"
+#include "sections/overlay_menu.h"
 #include "shell/section_stand_ins.h"
 
 namespace bodyguide {
@@ -29,10 +31,13 @@ std::unique_ptr<RecordingBrowser> chooseBrowser(bool system) {
 // Registers the content kinds and the code of every view, then starts the main view.
 void startMainView(Engine& engine, const ShellServices& services, const ShellSettings& settings) {
     addExerciseSetKind(engine.loader);
+    addArticleKind(engine.loader);
     ViewSpecPtr root = engine.loader.load(mainSceneFile);  // a content fault stops here, before anything runs
     installExerciseSetBehaviour(engine.stage);
     installSectionStandIns(engine.stage);
     installCalculatorView(engine.stage);
+    installSectionMenus(engine.stage, screen::mainMenu);
+    installArticleReader(engine.stage);
     installShell(engine.stage, services, settings);
     engine.stage.start(root);
 }

@@ -1,6 +1,8 @@
 #include "platform/headless_driver.h"
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -28,6 +30,17 @@ bool readNumber(const std::string& text, double& value) {
 bool readPoint(const std::vector<std::string>& w, Point& p) {
     return w.size() == 3 && readNumber(w[1], p.x) && readNumber(w[2], p.y);
 }
+
+// The centre of the part of a node's box that lies on the stage.
+std::optional<Point> visibleCentre(const Node& node) {
+    const Rect box = node.bounds();
+    const double left = std::max(box.x, 0.0), right = std::min(box.x + box.width, Stage::width);
+    const double top = std::max(box.y, 0.0), bottom = std::min(box.y + box.height, Stage::height);
+    if (left >= right || top >= bottom) return std::nullopt;
+    return Point{(left + right) / 2, (top + bottom) / 2};
+}
+
+constexpr int dragSteps = 10;
 
 }  // namespace
 
@@ -80,6 +93,30 @@ std::string HeadlessDriver::execute(const std::string& line, std::ostream& out) 
         if (!target) return "no control named \"" + w[1] + "\" is shown";
         Rect box = target->bounds();
         stage_.deliver(*target, Event{EventKind::Tap, target, {box.x + box.width / 2, box.y + box.height / 2}, 0});
+        return "";
+    }
+    if ((command == "down" || command == "up") && w.size() == 2) {
+        Node* target = stage_.find(w[1]);
+        if (!target) return "no control named \"" + w[1] + "\" is shown";
+        std::optional<Point> at = visibleCentre(*target);
+        if (!at) return "\"" + w[1] + "\" has no part on the stage";
+        if (command == "down")
+            input_.press(0, *at, now());
+        else
+            input_.release(0, *at, now());
+        return "";
+    }
+    if (command == "drag") {
+        Point by;
+        if (w.size() != 4 || !readNumber(w[2], by.x) || !readNumber(w[3], by.y)) return "drag needs a name, DX and DY";
+        Node* target = stage_.find(w[1]);
+        if (!target) return "no control named \"" + w[1] + "\" is shown";
+        std::optional<Point> from = visibleCentre(*target);
+        if (!from) return "\"" + w[1] + "\" has no part on the stage";
+        input_.press(0, *from, now());
+        for (int step = 1; step <= dragSteps; ++step)
+            input_.move(0, {from->x + by.x * step / dragSteps, from->y + by.y * step / dragSteps});
+        input_.release(0, {from->x + by.x, from->y + by.y}, now());
         return "";
     }
     if (command == "tap" || command == "down" || command == "move" || command == "up") {

@@ -4,6 +4,8 @@
 //   tap NAME        tap the control of that instance name on what is shown (any depth)
 //   tap X Y         tap at stage coordinates
 //   down X Y | move X Y | up X Y    touch-begin, move and touch-end of one finger
+//   down NAME | up NAME             touch-begin / touch-end at the centre of a control's visible part
+//   drag NAME DX DY                 touch-begin there, moves in steps to DX, DY away, touch-end
 //   type NAME TEXT  set the text of a number field (TEXT is the rest of the line)
 //   shot FILE       write what is shown as a PNG, at stage size
 //   state           print one line of JSON

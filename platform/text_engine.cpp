@@ -152,11 +152,31 @@ const PangoFontDescription* TextEngine::fontFor(const TextRun& run) const {
     return description;
 }
 
+namespace {
+
+// A paragraph whose first strong letter is Arabic reads right to left inside its left-to-right
+// paragraph: a right-to-left mark at each end keeps the marks and numbers that begin or end it
+// (a numbered heading's "1. ", a final full stop) on the Arabic side of the line instead of
+// pushing them to the other end. The marks are invisible and take their runs' look.
+bool readsRightToLeft(const Paragraph& paragraph) {
+    std::string text;
+    for (const TextRun& run : paragraph.runs) text += validUtf8(run.text);
+    return pango_find_base_dir(text.data(), static_cast<int>(text.size())) == PANGO_DIRECTION_RTL;
+}
+
+constexpr const char* rightToLeftMark = "\u200F";
+
+}  // namespace
+
 PangoAttrList* TextEngine::runAttributes(const Paragraph& paragraph, std::string& text) const {
     PangoAttrList* attributes = pango_attr_list_new();
-    for (const TextRun& run : paragraph.runs) {
-        auto start = static_cast<guint>(text.size());
+    const bool marked = readsRightToLeft(paragraph);
+    if (marked) text += rightToLeftMark;
+    for (std::size_t i = 0; i < paragraph.runs.size(); ++i) {
+        const TextRun& run = paragraph.runs[i];
+        auto start = static_cast<guint>(i == 0 ? 0 : text.size());
         text += validUtf8(run.text);
+        if (marked && i + 1 == paragraph.runs.size()) text += rightToLeftMark;
         auto end = static_cast<guint>(text.size());
         // An empty paragraph still takes its run's look: its attributes cover the empty line.
         if (text.empty()) end = PANGO_ATTR_INDEX_TO_TEXT_END;

@@ -22,21 +22,6 @@ void backToRest(PagedView& page, const std::string& control, const std::string& 
 }  // namespace
 
 void installSectionStandIns(Stage& stage) {
-    // The articles overlay opens by itself one tick after its screen is entered.
-    stage.setBehaviour("vie3", [](PagedView& overlay) {
-        overlay.setEntryAction(2, [](PagedView& v) {
-            v.hold();
-            onTap(v, "asda", "asdaa1", [&v] {
-                if (auto* links = v.findAs<ToggleView>("lol1")) links->flip();
-            });
-        });
-    });
-    stage.setBehaviour("vie4", [](PagedView& overlay) {
-        overlay.setEntryAction(2, [](PagedView& v) {
-            v.hold();
-            onTap(v, "back40", "backk40", [&v] { v.stage().root()->goToPage(screen::mainMenu); });
-        });
-    });
     stage.setBehaviour("ler1", [](PagedView& overlay) {
         overlay.setEntryAction(1, [](PagedView& v) { v.hold(); });
         overlay.setEntryAction(2, [](PagedView& v) { backToRest(v, "back23", "backk23", "ler1"); });

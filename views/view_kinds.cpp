@@ -41,6 +41,11 @@ void onTap(PagedView& scope, const std::string& control, const std::string& hand
         target->attach(EventKind::Tap, handlerName, [handler = std::move(handler)](const Event&) { handler(); });
 }
 
+void onTouchBegin(PagedView& scope, const std::string& control, const std::string& handlerName, std::function<void()> handler) {
+    if (Node* target = scope.find(control))
+        target->attach(EventKind::TouchBegin, handlerName, [handler = std::move(handler)](const Event&) { handler(); });
+}
+
 void ToggleView::flip() {
     if (currentPage() == 1)
         nextPage();

@@ -93,6 +93,8 @@ private:
 // Attaches `handler` to the tap of the control of that instance name among what `scope` shows
 // (any depth); a control that is not shown gets nothing.
 void onTap(PagedView& scope, const std::string& control, const std::string& handlerName, std::function<void()> handler);
+// The same for the moment a finger goes down on the control.
+void onTouchBegin(PagedView& scope, const std::string& control, const std::string& handlerName, std::function<void()> handler);
 
 // Page 1 closed or hidden, page 2 open or shown.
 class ToggleView : public PagedView {

@@ -1,0 +1,118 @@
+// The article reader on a fixture of two articles: scroll steps of five laid-out lines, clamped at
+// both ends, acting at the moment a finger goes down, and the article file's faults.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "articles/article_reader.h"
+#include "platform/engine.h"
+#include "views/content_error.h"
+#include "views/fields.h"
+#include "views/paged_view.h"
+
+namespace bodyguide {
+namespace {
+
+constexpr const char* fixtures = BODYGUIDE_FIXTURES "/articles";
+
+class ArticleReaderTest : public ::testing::Test {
+protected:
+    ArticleReaderTest() {
+        addArticleKind(loader);
+        installArticleReader(stage);
+        stage.start(loader.load("reader.json"));
+        stage.selectTouchPointMode();
+    }
+
+    PagedView& reader() { return *stage.root()->findAs<PagedView>("vie1"); }
+    ScrollTextView& field() { return *reader().findAs<ScrollTextView>("tg1"); }
+    int line() { return field().firstVisibleLine(); }
+
+    // A finger down on a scroll control, held, then lifted.
+    void press(const char* control) {
+        Node& target = *stage.find(control);
+        const Rect box = target.bounds();
+        const Point centre{box.x + box.width / 2, box.y + box.height / 2};
+        engine.input.press(0, centre, 0);
+        pressed = line();
+        engine.input.move(0, {centre.x + 2, centre.y + 2});
+        engine.input.release(0, centre, 400);
+    }
+
+    Engine engine{BODYGUIDE_BUILT_CONTENT, 30};
+    Stage& stage = engine.stage;
+    SceneLoader loader{fixtures, engine.catalog};
+    int pressed = 0;  // the first visible line while the finger was still down
+};
+
+TEST_F(ArticleReaderTest, EachTouchBeginStepsFiveLinesAndTheEndsClamp) {
+    const int last = field().lastPosition();
+    ASSERT_GT(last, 20);  // the long fixture runs well past its box
+    EXPECT_EQ(line(), 1);
+    press("tagz1");
+    EXPECT_EQ(line(), 1);
+    press("tagz2");
+    EXPECT_EQ(pressed, 6);  // moved as the finger went down, not on the lift
+    EXPECT_EQ(line(), 6);
+    press("tagz2");
+    EXPECT_EQ(line(), 11);
+    press("tagz1");
+    press("tagz1");
+    EXPECT_EQ(line(), 1);  // 6 - 5 - 5 stops at 1
+    for (int i = 0; i < 40; ++i) press("tagz2");
+    EXPECT_EQ(line(), last);
+    press("tagz1");
+    EXPECT_EQ(line(), last - 5);  // no overshoot was kept
+}
+
+TEST_F(ArticleReaderTest, ATextThatFitsMovesOnNeitherControl) {
+    reader().goToPage(2);
+    EXPECT_EQ(field().lastPosition(), 1);
+    press("tagz2");
+    EXPECT_EQ(line(), 1);
+    press("tagz1");
+    EXPECT_EQ(line(), 1);
+}
+
+TEST_F(ArticleReaderTest, ArticleOneChosenAgainStillStepsFive) {
+    reader().goToPage(2);
+    reader().goToPage(1);  // page 1's entry action runs again
+    press("tagz2");
+    EXPECT_EQ(line(), 6);
+}
+
+TEST_F(ArticleReaderTest, ATouchThatSlidesOntoAControlMovesNothing) {
+    Node& down = *stage.find("tagz2");
+    const Rect box = down.bounds();
+    engine.input.press(0, {400, 240}, 0);
+    engine.input.move(0, {box.x + 10, box.y + 10});
+    engine.input.release(0, {box.x + 10, box.y + 10}, 100);
+    EXPECT_EQ(line(), 1);
+}
+
+TEST_F(ArticleReaderTest, ArticleFileFaultsNameTheFileAndPath) {
+    const struct {
+        const char* file;
+        const char* expected;
+    } cases[] = {
+        {"tab.json", "tab.json: /paragraphs/1/text: a paragraph may not hold a line break or a tab"},
+        {"badlast.json", "badlast.json: /paragraphs/0/last: \"middle\" is not one of center, end"},
+        {"extra.json", "extra.json: /paragraphs/0: unknown key \"colour\""},
+        {"missing.json", "missing.json: cannot be read"},
+    };
+    for (const auto& c : cases) {
+        const std::string scene = R"({"pageCount": 1, "fonts": ["Font3_12"], "objects": [{"kind": "article", "name": "tg1",
+            "pages": 1, "x": 0, "y": 0, "file": ")" + std::string(c.file) + R"(", "look": {"width": 700, "height": 380,
+            "style": {"family": "ae_AlMohanad", "size": 30, "weight": "normal", "colour": "#ffffff", "lineHeight": 100,
+                      "align": "justify", "last": "end"}, "paragraphs": [""]}}]})";
+        try {
+            loader.loadText(scene, "reader.json");
+            ADD_FAILURE() << "loaded " << c.file;
+        } catch (const ContentError& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(c.expected));
+            EXPECT_THAT(e.what(), ::testing::HasSubstr("named at reader.json: /objects/0/file"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace bodyguide

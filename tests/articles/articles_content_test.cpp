@@ -1,0 +1,124 @@
+// The 24 articles as content: each in the form its table row gives (title verbatim, paragraph
+// count, size, empty second paragraph, title alignment, numbered markers in order, list items),
+// only the characters an article may hold, and the totals.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace bodyguide {
+namespace {
+
+struct ArticleRow {
+    int page;
+    const char* title;
+    int characters;
+    int paragraphs;
+    int listItems;                      // paragraphs that begin with four spaces
+    std::vector<std::string> markers;   // the numbered paragraphs' markers, in order
+};
+
+const ArticleRow rows[] = {
+    {1, "سبعة أسباب تقوم بها تتسبب في توقف عضلاتك عن النمو تعرف عليها وكيف تتخلص منها ", 1637, 11, 0, {"1 - ", "2 - ", "3 - ", "4 - ", "5 - ", "6 - ", "7 - "}},
+    {2, "سبعة قواعد قبل البدء في تناول المكملات الغذائية", 1790, 19, 0, {}},
+    {3, "ثمانية نصائح للتخلص من ألم العضلات", 2802, 41, 11, {"1. ", "2. ", "3. ", "4. ", "5. ", "6. ", "7. ", "8. "}},
+    {4, "إثنى عشرة نصيحة لاختيار جدول كمال الأجسام", 1452, 26, 0, {"1. ", "2. ", "3. ", "4. ", "5. ", "6. ", "7. ", "8. ", "9. ", "10. ", "11. ", "12. "}},
+    {5, "خمسة عشرة نصيحة للحصول على أفضل النتائج في رياضة كمال الأجسام", 1394, 18, 0, {"1- ", "2- ", "4- ", "5- ", "6- ", "7- ", "8- ", "9- ", "10- ", "11- ", "12- ", "13- ", "14- ", "15- "}},
+    {6, "اختيار الوقت المناسب للتمرين وفترات الراحة", 1028, 5, 0, {}},
+    {7, "أفضل 20 نصيحة للحصول على جسم خال من الدهون", 10168, 65, 0, {"1. ", "2. ", "3. ", "4. ", "5. ", "6. ", "7. ", "8. ", "9. ", "10. ", "11. ", "12. ", "13. ", "14. ", "15. ", "16. ", "17. ", "18. ", "19. ", "20. "}},
+    {8, "الٍاصابات وطرق الوقاية منها", 1826, 53, 0, {}},
+    {9, "أهم العوامل لتسريع معدلات الحرق في الجسم", 1706, 23, 0, {}},
+    {10, "أهم مصطلحات كمال الأجسام", 1175, 21, 0, {"1.", "2.", "3.", "4.", "5.", "6."}},
+    {11, "أهمية التمدد و التسخين قبل التمرين", 640, 5, 0, {}},
+    {12, "ستة طرق فعالة لاخفاء تشقق الجلد وعلامات تمدده", 6782, 79, 22, {"1. ", "2. ", "3. ", "4. ", "5. ", "6. ", "7. ", "1. ", "1. "}},
+    {13, "تعرف على التكرار المناسب للحصول على عضلات أكبر", 2593, 20, 6, {}},
+    {14, "تعريف المكملات الغذائية", 2048, 15, 4, {}},
+    {15, "ثلاثة طرق لزيادة هرمون التستستيرون بطريقة طبيعية", 1701, 16, 0, {"1- ", "2- ", "3- ", "4- ", "1- ", "2- ", "3- "}},
+    {16, "ستة نصائح لزيادة الضخامة العضلية بوقت قصير", 2195, 24, 0, {"1- ", " 2- ", " 3- ", " 4- ", " 5- ", " 6- "}},
+    {17, "سؤال شائع  متى يمكنني ان ابدأ بتناول المكملات الغذائية", 2117, 22, 0, {"1- ", "2- ", "3- ", "4- "}},
+    {18, "فوائد تمارين الكارديو للاعبي كمال اجسام", 1043, 28, 18, {}},
+    {19, "فوائد و أضرار المكملات الغذائية", 2962, 25, 0, {}},
+    {20, "كيف تبدأ كمال الأجسام", 6604, 57, 3, {"1. ", "2. ", "3. ", "4. ", "5. ", "6. "}},
+    {21, "كيف تعرف اذا كان هناك تحسن في جسمك أم لا", 1189, 13, 0, {"1- ", " 2- ", "1- ", "2- ", "3- ", "4- "}},
+    {22, "كيفية احتراف رياضة كمال الاجسام", 2080, 34, 5, {"1. ", "2. ", "3. ", "4. ", "5. ", "6. ", "7. ", "8. "}},
+    {23, "كيفية تحويل الدهون إلى عضلات صلبة", 2002, 14, 0, {}},
+    {24, "نصائح بريطانية لاصحاب كرش ,خسارة 3 كيلوجرامات في أسبوع واحد", 1344, 23, 0, {"1- ", "2- ", "3- ", " 4- ", " 5- ", " 6- ", " 7- ", " 8- "}},
+};
+
+nlohmann::json readArticle(int page) {
+    char name[64];
+    std::snprintf(name, sizeof name, BODYGUIDE_CONTENT "/articles/article-%02d.json", page);
+    std::ifstream in(name);
+    return nlohmann::json::parse(in);
+}
+
+// Characters counted as the text's code points, as a reader would count them.
+std::u32string codePoints(const std::string& text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = length == 1 ? c : c & (0x7F >> length);
+        for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+bool allowed(char32_t c, int page) {
+    if (c >= 0x0621 && c <= 0x064A) return true;                  // Arabic letters
+    if (c == 0x0640 || (c >= 0x064B && c <= 0x0651)) return true;  // tatweel, the few vowel marks
+    if (c >= '0' && c <= '9') return true;                        // ASCII digits only
+    if (c == 0x060C || c == 0x061F || c == 0x061B) return true;    // Arabic comma, question mark, semicolon
+    if (std::u32string(U" .,:()-!%").find(c) != std::u32string::npos) return true;
+    if (c == 0x2013 || c == 0x2026 || c == 0x201C || c == 0x201D) return true;  // en dash, ellipsis, curly quotes
+    const bool latin = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return latin && (page == 3 || page == 12);
+}
+
+TEST(ArticlesContent, EachArticleHasTheFormOfItsRow) {
+    const std::regex numbered(R"(^( ?\d+ ?[-.] ?))");
+    for (const ArticleRow& row : rows) {
+        SCOPED_TRACE("article " + std::to_string(row.page));
+        const nlohmann::json paragraphs = readArticle(row.page)["paragraphs"];
+        ASSERT_EQ(static_cast<int>(paragraphs.size()), row.paragraphs);
+        EXPECT_EQ(paragraphs[0]["text"], row.title);
+        const bool endTitle = row.page == 5 || row.page == 24;
+        EXPECT_EQ(paragraphs[0]["last"], endTitle ? "end" : "center");
+        EXPECT_EQ(paragraphs[1]["text"], "");
+        int characters = 0, listItems = 0;
+        std::vector<std::string> markers;
+        for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+            const std::string text = paragraphs[i]["text"];
+            if (i > 0) EXPECT_EQ(paragraphs[i]["last"], "end") << "paragraph " << i + 1;
+            const std::u32string points = codePoints(text);
+            characters += static_cast<int>(points.size());
+            for (char32_t c : points) EXPECT_TRUE(allowed(c, row.page)) << "paragraph " << i + 1 << ": U+" << std::hex << static_cast<unsigned>(c);
+            if (text.rfind("    ", 0) == 0) ++listItems;
+            if (std::smatch m; row.page != 8 && std::regex_search(text, m, numbered)) markers.push_back(m[1]);
+        }
+        EXPECT_NEAR(characters, row.characters, row.characters / 10);
+        EXPECT_EQ(listItems, row.listItems);
+        if (row.page != 8) EXPECT_EQ(markers, row.markers);
+    }
+}
+
+TEST(ArticlesContent, TheTotalsAreThoseOfTheWholeSet) {
+    int paragraphs = 0, characters = 0;
+    for (const ArticleRow& row : rows) {
+        const nlohmann::json article = readArticle(row.page);
+        for (const auto& p : article["paragraphs"]) {
+            ++paragraphs;
+            characters += static_cast<int>(codePoints(p["text"].get<std::string>()).size());
+        }
+    }
+    EXPECT_EQ(paragraphs, 657);
+    EXPECT_NEAR(characters, 60278, 1800);
+}
+
+}  // namespace
+}  // namespace bodyguide
