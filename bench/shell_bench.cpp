@@ -54,7 +54,7 @@ void BM_ScreenChangeAndFrame(benchmark::State& state) {
     }
     state.SetLabel("two changes and two frames per iteration");
 }
-BENCHMARK(BM_ScreenChangeAndFrame)->Arg(3)->Arg(10)->Arg(23)->Arg(26)->Arg(28)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenChangeAndFrame)->Arg(3)->Arg(10)->Arg(23)->Arg(21)->Arg(26)->Arg(28)->Unit(benchmark::kMillisecond);
 
 void BM_ExercisePageChangeAndFrame(benchmark::State& state) {
     App app;

@@ -63,13 +63,20 @@ const TextLayout::Line& TextLayout::lineAt(int line) const {
     return lines_[static_cast<std::size_t>(std::clamp(line, 0, lineCount() - 1))];
 }
 
-double TextLayout::lineTop(int line) const { return lines_.empty() ? margin : lineAt(line).top; }
+double TextLayout::lineTop(int line) const {
+    complete();
+    return lines_.empty() ? margin : lineAt(line).top;
+}
 
-double TextLayout::baseline(int line) const { return lines_.empty() ? margin : lineAt(line).baseline; }
+double TextLayout::baseline(int line) const {
+    complete();
+    return lines_.empty() ? margin : lineAt(line).baseline;
+}
 
 double TextLayout::verticalOffset(int firstLine) const {
     if (firstLine > 0) return -(lineTop(firstLine) - lineTop(0));
-    double room = height_ - 2 * margin - contentHeight_;
+    if (verticalAlign_ == VerticalAlign::Top) return 0;
+    double room = height_ - 2 * margin - contentHeight();
     if (room <= 0 || verticalAlign_ == VerticalAlign::Top) return 0;
     return verticalAlign_ == VerticalAlign::Middle ? room / 2 : room;
 }
@@ -86,7 +93,12 @@ void TextLayout::drawBorder(cairo_t* cr) const {
 }
 
 void TextLayout::draw(cairo_t* cr, double x, double y, int firstLine) const {
-    firstLine = std::clamp(firstLine, 0, lineCount());
+    // Only the lines that reach into the box are needed: those that start above its bottom.
+    growTo(static_cast<std::size_t>(std::max(firstLine, 0)) + 1);
+    firstLine = std::clamp(firstLine, 0, static_cast<int>(lines_.size()));
+    const double from = lines_.empty() ? margin : lines_[static_cast<std::size_t>(std::min<int>(firstLine, static_cast<int>(lines_.size()) - 1))].top;
+    while (bottomSoFar() - from < height_ && growOne()) {
+    }
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rectangle(cr, 0, 0, width_, height_);
@@ -102,6 +114,60 @@ void TextLayout::draw(cairo_t* cr, double x, double y, int firstLine) const {
         pango_cairo_show_layout_line(cr, line.line);
     }
     cairo_restore(cr);
+}
+
+int TextLayout::clampFirstLine(int wanted) const {
+    wanted = std::max(wanted, 1);
+    const double room = height_ - 2 * margin;
+    // The text fills the box from line `wanted` as soon as what follows it reaches past the box.
+    growTo(static_cast<std::size_t>(wanted));
+    while (lines_.size() >= static_cast<std::size_t>(wanted) &&
+           bottomSoFar() - lines_[static_cast<std::size_t>(wanted) - 1].top <= room + 1e-9 && growOne()) {
+    }
+    if (lines_.size() >= static_cast<std::size_t>(wanted) &&
+        bottomSoFar() - lines_[static_cast<std::size_t>(wanted) - 1].top > room + 1e-9)
+        return wanted;
+    // The whole text is laid out: the first line from which the rest fits.
+    for (std::size_t line = 0; line < lines_.size(); ++line)
+        if (bottomSoFar() - lines_[line].top <= room + 1e-9) return std::min(wanted, static_cast<int>(line) + 1);
+    return 1;
+}
+
+bool TextLayout::growOne() const {
+    if (paragraphs_.size() >= block_.paragraphs.size()) return false;
+    const Paragraph& paragraph = block_.paragraphs[paragraphs_.size()];
+    PangoLayout* layout = engine_->layoutParagraph(paragraph, block_.width - 2 * margin);
+    paragraphs_.push_back(layout);
+    const bool first = lines_.empty();
+    const std::size_t startIndex = lines_.size();
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        PangoRectangle ink, logical;
+        pango_layout_iter_get_line_extents(iter, &ink, &logical);
+        const double top = nextTop_;
+        double baseline = toUnits(pango_layout_iter_get_baseline(iter));
+        lines_.push_back({pango_layout_iter_get_line_readonly(iter), toUnits(logical.x), top + toUnits(logical.y),
+                          top + baseline, toUnits(logical.height), top + toUnits(ink.y), top + toUnits(ink.y + ink.height)});
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    // The first baseline sits firstBaselineEms of the first run's size below the content top;
+    // every later line keeps its distance from it.
+    if (first && !block_.paragraphs.front().runs.empty()) {
+        const double size = std::max(block_.paragraphs.front().runs.front().size, 1);
+        shift_ = margin + firstBaselineEms * size - lines_.front().baseline;
+    }
+    for (std::size_t i = startIndex; i < lines_.size(); ++i) {
+        Line& line = lines_[i];
+        line.top += shift_;
+        line.baseline += shift_;
+        line.inkTop += shift_;
+        line.inkBottom += shift_;
+    }
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    nextTop_ += toUnits(logical.height);
+    contentHeight_ = nextTop_ - margin;
+    return true;
 }
 
 // ---- TextEngine ----
@@ -282,6 +348,12 @@ std::shared_ptr<const TextLayout> TextEngine::layout(const TextBlock& block) con
     return made;
 }
 
+void TextEngine::forgetSharedLayouts() const {
+    recentByKey_.clear();
+    recent_.clear();
+    recentBytes_ = 0;
+}
+
 std::vector<double> TextEngine::lineTops(const TextBlock& block) {
     auto laidOut = layout(block);
     std::vector<double> tops;
@@ -289,44 +361,14 @@ std::vector<double> TextEngine::lineTops(const TextBlock& block) {
     return tops;
 }
 
-void TextEngine::placeFirstBaseline(TextLayout& layout, const TextBlock& block) {
-    if (layout.lines_.empty() || block.paragraphs.empty() || block.paragraphs.front().runs.empty()) return;
-    const double size = std::max(block.paragraphs.front().runs.front().size, 1);
-    const double shift = margin + firstBaselineEms * size - layout.lines_.front().baseline;
-    for (TextLayout::Line& line : layout.lines_) {
-        line.top += shift;
-        line.baseline += shift;
-        line.inkTop += shift;
-        line.inkBottom += shift;
-    }
-}
-
 std::shared_ptr<const TextLayout> TextEngine::layoutNow(const TextBlock& block) const {
     std::shared_ptr<TextLayout> out(new TextLayout());
+    out->engine_ = this;
+    out->block_ = block;
     out->width_ = block.width;
     out->height_ = block.height;
     out->verticalAlign_ = block.verticalAlign;
     out->border_ = block.border;
-    double top = margin;
-    for (const Paragraph& paragraph : block.paragraphs) {
-        PangoLayout* layout = layoutParagraph(paragraph, block.width - 2 * margin);
-        out->paragraphs_.push_back(layout);
-        PangoLayoutIter* iter = pango_layout_get_iter(layout);
-        do {
-            PangoRectangle ink, logical;
-            pango_layout_iter_get_line_extents(iter, &ink, &logical);
-            double baseline = toUnits(pango_layout_iter_get_baseline(iter));
-            out->lines_.push_back({pango_layout_iter_get_line_readonly(iter), toUnits(logical.x),
-                                   top + toUnits(logical.y), top + baseline, toUnits(logical.height),
-                                   top + toUnits(ink.y), top + toUnits(ink.y + ink.height)});
-        } while (pango_layout_iter_next_line(iter));
-        pango_layout_iter_free(iter);
-        PangoRectangle logical;
-        pango_layout_get_extents(layout, nullptr, &logical);
-        top += toUnits(logical.height);
-    }
-    out->contentHeight_ = top - margin;
-    placeFirstBaseline(*out, block);
     return out;
 }
 

@@ -28,25 +28,43 @@
 
 namespace bodyguide {
 
-// One laid-out block, in stage units, ready to draw many times.
+class TextEngine;
+
+// One laid-out block, in stage units, ready to draw many times. Paragraphs are laid out as they
+// are first needed, in order: wrapping is per paragraph, so a layout grown paragraph by paragraph
+// is the same as one made whole. Drawing lays out only what reaches into the box; every other
+// question (line count, positions, heights) lays out the whole block first.
 class TextLayout {
 public:
     ~TextLayout();
     TextLayout(const TextLayout&) = delete;
     TextLayout& operator=(const TextLayout&) = delete;
 
-    int lineCount() const { return static_cast<int>(lines_.size()); }
+    int lineCount() const {
+        complete();
+        return static_cast<int>(lines_.size());
+    }
     // y of the top of line `line` (0-based) from the box top, before vertical alignment (so the
     // first line's top is the inner margin); lines outside the range are clamped.
     double lineTop(int line) const;
     // The same, of the line's baseline.
     double baseline(int line) const;
     // Height of all lines, without the inner margins.
-    double contentHeight() const { return contentHeight_; }
+    double contentHeight() const {
+        complete();
+        return contentHeight_;
+    }
     // The bottom of the last line, from the box top.
     double contentBottom() const {
-        return lines_.empty() ? TextBlock::innerMargin : lines_.back().top + lines_.back().height;
+        complete();
+        return bottomSoFar();
     }
+    // The highest first visible line, up to `wanted` (from 1), at which the text still fills the
+    // box; laid out only as far as it takes to tell.
+    int clampFirstLine(int wanted) const;
+    // Paragraphs laid out so far, and in all (for tests and benchmarks).
+    std::size_t paragraphsLaidOut() const { return paragraphs_.size(); }
+    std::size_t paragraphCount() const { return block_.paragraphs.size(); }
     double width() const { return width_; }
     double height() const { return height_; }
 
@@ -69,19 +87,39 @@ private:
     const Line& lineAt(int line) const;
     double verticalOffset(int firstLine) const;
     void drawBorder(cairo_t* cr) const;
+    // Lays out the next paragraph; false once all are.
+    bool growOne() const;
+    void complete() const {
+        while (growOne()) {
+        }
+    }
+    // Grows until `lines` lines exist or the block is complete.
+    void growTo(std::size_t lines) const {
+        while (lines_.size() < lines && growOne()) {
+        }
+    }
+    double bottomSoFar() const {
+        return lines_.empty() ? TextBlock::innerMargin : lines_.back().top + lines_.back().height;
+    }
 
+    const TextEngine* engine_ = nullptr;
+    TextBlock block_;
     double width_ = 0, height_ = 0;
     VerticalAlign verticalAlign_ = VerticalAlign::Top;
     std::optional<Border> border_;
-    std::vector<PangoLayout*> paragraphs_;
-    std::vector<Line> lines_;
-    double contentHeight_ = 0;
+    // Growing state: what has been laid out so far.
+    mutable std::vector<PangoLayout*> paragraphs_;
+    mutable std::vector<Line> lines_;
+    mutable double nextTop_ = TextBlock::innerMargin;  // top of the next paragraph, before the shift
+    mutable double shift_ = 0;                         // moves every line so the first baseline sits where it should
+    mutable double contentHeight_ = 0;
 };
 
 class TextEngine : public TextMeasure {
 public:
     std::vector<double> lineTops(const TextBlock& block) override;
     double contentBottom(const TextBlock& block) override { return layout(block)->contentBottom(); }
+    int clampFirstLine(const TextBlock& block, int wanted) override { return layout(block)->clampFirstLine(wanted); }
 
     TextEngine(FontRegistry& fonts, const FontCatalog& catalog);
     ~TextEngine();
@@ -91,17 +129,20 @@ public:
     // The block laid out. Blocks of the same content and box share one layout: views are made
     // anew on every entry of their screen, and a repeated entry then costs no layout.
     std::shared_ptr<const TextLayout> layout(const TextBlock& block) const;
+    // Forgets the shared layouts, so the next request for any block lays it out anew (benchmarks
+    // of first layouts; layouts that blocks hold stay theirs).
+    void forgetSharedLayouts() const;
     // Draws with a per-instance cache kept in `cache` (an std::any the scene node owns); the
     // layout is redone only when `revision` changes, or when new fonts have been registered.
     void draw(cairo_t* cr, const TextBlock& block, double x, double y, std::any& cache,
               std::uint64_t revision) const;
 
 private:
+    friend class TextLayout;
     std::shared_ptr<const TextLayout> layoutNow(const TextBlock& block) const;
     PangoLayout* layoutParagraph(const Paragraph& paragraph, double width) const;
     PangoAttrList* runAttributes(const Paragraph& paragraph, std::string& text) const;
     const PangoFontDescription* fontFor(const TextRun& run) const;
-    static void placeFirstBaseline(TextLayout& layout, const TextBlock& block);
 
     FontRegistry& fonts_;
     const FontCatalog& catalog_;

@@ -76,7 +76,8 @@ int ScrollTextView::lastPosition() {
 }
 
 void ScrollTextView::setFirstVisibleLine(int line) {
-    const int kept = std::clamp(line, 1, std::max(1, lastPosition()));
+    TextMeasure* measure = stage().textMeasure();
+    const int kept = line <= 1 || !measure ? 1 : measure->clampFirstLine(block_, line);
     if (kept == first_) return;
     first_ = kept;
     stage().markChanged();

@@ -27,6 +27,9 @@ public:
     // Top of every laid-out line from the box's top (before any scrolling), and the bottom of the last.
     virtual std::vector<double> lineTops(const TextBlock& block) = 0;
     virtual double contentBottom(const TextBlock& block) = 0;
+    // The highest first visible line up to `wanted` (from 1) at which the text still fills the
+    // box: `wanted` itself unless it lies past the last position. Measures only as far as needed.
+    virtual int clampFirstLine(const TextBlock& block, int wanted) = 0;
 };
 
 struct NumberFieldSpec final : ObjectSpec {

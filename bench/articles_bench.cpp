@@ -1,0 +1,108 @@
+// The article reader on the real content: opening the longest article (entry tap to its first
+// frame), a scroll step (touch-begin to the frame), against laying the same article out whole.
+#include <benchmark/benchmark.h>
+
+#include <cairo.h>
+
+#include "app/application.h"
+#include "views/fields.h"
+#include "views/paged_view.h"
+
+namespace bodyguide {
+namespace {
+
+constexpr int longest = 7;  // the longest article: 10,168 characters in 65 paragraphs
+
+ApplicationOptions options() {
+    ApplicationOptions o;
+    o.contentDir = BODYGUIDE_BUILT_CONTENT;
+    o.moduleFolder = "/nonexistent";
+    return o;
+}
+
+struct Reader {
+    Reader() : app(options()) {
+        for (int i = 0; i < 49; ++i) app.stage().tick();
+    }
+    ~Reader() { cairo_surface_destroy(surface); }
+
+    void frame() {
+        cairo_t* cr = cairo_create(surface);
+        app.renderer().draw(cr, app.stage());
+        cairo_destroy(cr);
+    }
+    void tap(const std::string& name) {
+        Node& node = *app.stage().find(name);
+        app.stage().deliver(node, Event{.kind = EventKind::Tap, .source = &node});
+    }
+    // The articles screen entered afresh, its menu open on the page that holds the longest
+    // article's entry, drawn, and no article laid out yet.
+    void openMenu() {
+        app.main().goToPage(screen::mainMenu);
+        tap("mailn6");
+        app.stage().tick();
+        tap("ehm8");
+        frame();
+        app.engine().text.forgetSharedLayouts();
+    }
+    ScrollTextView& field() { return *app.main().findAs<ScrollTextView>("tg1"); }
+
+    Application app;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 480);
+};
+
+void OpenLongest(benchmark::State& state) {
+    Reader reader;
+    for (auto _ : state) {
+        state.PauseTiming();
+        reader.openMenu();
+        state.ResumeTiming();
+        reader.tap("maalomat" + std::to_string(longest));
+        reader.frame();
+    }
+}
+BENCHMARK(OpenLongest)->Name("ArticleReader/OpenLongest")->Unit(benchmark::kMillisecond);
+
+// Steps through the freshly opened article from its first line to its end, one touch-begin and
+// frame per iteration, so the steps pay for laying out what they bring into view.
+void ScrollStep(benchmark::State& state) {
+    Reader reader;
+    Node* down = nullptr;
+    auto reopen = [&] {
+        reader.openMenu();
+        reader.tap("maalomat" + std::to_string(longest));
+        reader.frame();
+        down = reader.app.stage().find("tagz2");
+    };
+    reopen();
+    int steps = 0;
+    for (auto _ : state) {
+        if (reader.field().firstVisibleLine() >= reader.field().lastPosition()) {
+            state.PauseTiming();
+            reopen();
+            state.ResumeTiming();
+        }
+        reader.app.stage().deliver(*down, Event{.kind = EventKind::TouchBegin, .source = down});
+        reader.frame();
+        ++steps;
+    }
+    state.counters["steps"] = steps;
+}
+BENCHMARK(ScrollStep)->Name("ArticleReader/ScrollStep")->Unit(benchmark::kMillisecond);
+
+void FullLayoutLongest(benchmark::State& state) {
+    Reader reader;
+    reader.openMenu();
+    reader.tap("maalomat" + std::to_string(longest));
+    const TextBlock block = reader.field().block();
+    for (auto _ : state) {
+        state.PauseTiming();
+        reader.app.engine().text.forgetSharedLayouts();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(reader.app.engine().text.layout(block)->lineCount());
+    }
+}
+BENCHMARK(FullLayoutLongest)->Name("ArticleReader/FullLayoutLongest")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace bodyguide
