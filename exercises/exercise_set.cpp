@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <vector>
 
 #include "views/content_bounds.h"
 #include "views/content_error.h"
@@ -12,7 +13,6 @@ namespace bodyguide {
 
 namespace {
 
-constexpr const char* setFont = "Font3_12";
 constexpr const char* setFamily = "ae_AlMohanad";
 constexpr int setTextSize = 28;
 constexpr Colour setColour{0x66, 0x00, 0x99};
@@ -21,12 +21,30 @@ constexpr Colour setColour{0x66, 0x00, 0x99};
 // The band above the page is left to the screen's back control.
 constexpr double margin = 12, top = 62, gap = 6, pictureWidth = 236, pictureHeight = 350;
 
-enum class Kind { Start, Movement, Count };
-constexpr std::array<const char*, 3> kindNames{"start", "movement", "count"};
-
 struct Box {
     double width = 0, height = 0;
 };
+
+// What tells the two page forms apart: their kinds of block, in page order, the last kind being
+// the short line under the descriptions (count line or sets line), and the font they register.
+struct FormRules {
+    const char* font;
+    std::vector<const char*> kinds;
+    const char* lineRule;  // what the last kind's one line must be, for messages
+    bool (*validLine)(const std::string& line);
+};
+
+bool validCountLine(const std::string& line) { return line == "10-10" || line == "10-12"; }
+bool validSetsLine(const std::string& line) { return !line.empty(); }
+
+const FormRules& rulesOf(PageForm form) {
+    static const FormRules gym{"Font3_12", {"start", "movement", "count"}, "a count line reads \"10-10\" or \"10-12\"",
+                               validCountLine};
+    static const FormRules home{"Font_39", {"description", "sets"}, "a sets line is one line of text", validSetsLine};
+    return form == PageForm::Gym ? gym : home;
+}
+
+using Boxes = std::vector<Box>;
 
 Box readBox(const JsonReader& r) {
     if (r.size() != 2) r.fail("must be [width, height]");
@@ -35,11 +53,13 @@ Box readBox(const JsonReader& r) {
     return box;
 }
 
-Kind readKind(const JsonReader& r) {
-    std::string name = r.string();
-    for (std::size_t i = 0; i < kindNames.size(); ++i)
-        if (name == kindNames[i]) return static_cast<Kind>(i);
-    r.fail("\"" + name + "\" is not one of start, movement, count");
+std::size_t readKind(const JsonReader& r, const FormRules& rules) {
+    std::string name = r.string(), allowed;
+    for (std::size_t i = 0; i < rules.kinds.size(); ++i) {
+        if (name == rules.kinds[i]) return i;
+        allowed += (i ? ", " : "") + std::string(rules.kinds[i]);
+    }
+    r.fail("\"" + name + "\" is not one of " + allowed);
 }
 
 PageRange readRange(const JsonReader& r, int pageCount) {
@@ -52,10 +72,10 @@ PageRange readRange(const JsonReader& r, int pageCount) {
     return range;
 }
 
-// The boxes of the three kinds for the blocks of one page range.
+// The boxes of every kind for the blocks of one page range.
 struct BoxTriple {
     PageRange pages;
-    std::array<Box, 3> boxes;
+    Boxes boxes;
 };
 
 // A block's paragraphs, each a list of runs of the sets' one look.
@@ -111,18 +131,18 @@ Paragraphs readParagraphs(const JsonReader& b) {
     return paragraphs;
 }
 
-std::array<Box, 3> readTriple(const JsonReader& r) {
-    std::array<Box, 3> boxes;
-    for (std::size_t k = 0; k < 3; ++k) boxes[k] = readBox(r.field(kindNames[k]));
+Boxes readTriple(const JsonReader& r, const FormRules& rules) {
+    Boxes boxes;
+    for (const char* kind : rules.kinds) boxes.push_back(readBox(r.field(kind)));
     return boxes;
 }
 
 // "boxes": one triple for the whole set, or a list of triples each with its "pages", together
 // covering the set; a block takes the triple whose range holds it.
-std::vector<BoxTriple> readBoxes(const JsonReader& r, int pageCount) {
+std::vector<BoxTriple> readBoxes(const JsonReader& r, int pageCount, const FormRules& rules) {
     std::vector<BoxTriple> triples;
     if (r.value().is_object()) {
-        triples.push_back({{1, pageCount}, readTriple(r)});
+        triples.push_back({{1, pageCount}, readTriple(r, rules)});
         return triples;
     }
     int next = 1;
@@ -131,7 +151,7 @@ std::vector<BoxTriple> readBoxes(const JsonReader& r, int pageCount) {
         PageRange pages = readRange(t.field("pages"), pageCount);
         if (pages.first != next) t.field("pages").fail("box ranges must follow each other from page 1");
         next = pages.last + 1;
-        triples.push_back({pages, readTriple(t)});
+        triples.push_back({pages, readTriple(t, rules)});
     }
     if (next != pageCount + 1) r.fail("box ranges must cover the set's " + std::to_string(pageCount) + " pages");
     return triples;
@@ -148,39 +168,38 @@ const BoxTriple& tripleFor(const std::vector<BoxTriple>& triples, PageRange rang
     block.fail("no box range holds its pages");
 }
 
-// Where each kind of block stands: right-aligned in the text column, the count line centred under
-// the two descriptions.
-Point blockPosition(Kind kind, Box box, const std::array<Box, 3>& boxes) {
+// Where each kind of block stands: the descriptions one under the other, right-aligned in the
+// text column, and the last kind's short line centred under them.
+Point blockPosition(std::size_t kind, Box box, const Boxes& boxes) {
     const double right = 800 - margin;
-    const double columnWidth = std::max(boxes[0].width, boxes[1].width);
-    switch (kind) {
-        case Kind::Start: return {right - box.width, top};
-        case Kind::Movement: return {right - box.width, top + boxes[0].height + gap};
-        case Kind::Count: break;
-    }
-    return {right - columnWidth / 2 - box.width / 2, top + boxes[0].height + boxes[1].height + 2 * gap};
+    double columnWidth = 0, y = top;
+    for (std::size_t k = 0; k + 1 < boxes.size(); ++k) columnWidth = std::max(columnWidth, boxes[k].width);
+    for (std::size_t k = 0; k < kind; ++k) y += boxes[k].height + gap;
+    if (kind + 1 < boxes.size()) return {right - box.width, y};
+    return {right - columnWidth / 2 - box.width / 2, y};
 }
 
 }  // namespace
 
-std::shared_ptr<ViewSpec> loadExerciseSet(const JsonReader& r, const SceneLoader& loader) {
+std::shared_ptr<ViewSpec> loadExerciseSet(const JsonReader& r, const SceneLoader& loader, PageForm form) {
+    const FormRules& rules = rulesOf(form);
+    const std::size_t kindCount = rules.kinds.size(), lineKind = kindCount - 1;
     r.expectObject();
     auto view = std::make_shared<ViewSpec>();
     view->sourceFile = r.file();
     view->behaviour = exerciseSetBehaviour;
-    view->fonts = {setFont};
+    view->fonts = {rules.font};
     JsonReader pageCount = r.field("pageCount");
     view->pageCount = pageCount.integer();
-    if (view->pageCount < 1) pageCount.fail("must be at least 1");
+    if (view->pageCount < 1 || view->pageCount > bounds::maxPageCount)
+        pageCount.fail("must lie between 1 and " + std::to_string(bounds::maxPageCount));
     const std::string name = r.field("view").string();
     if (auto muscle = r.optionalField("muscle")) readText(*muscle);  // for whoever edits the file
 
-    const std::vector<BoxTriple> triples = readBoxes(r.field("boxes"), view->pageCount);
-    std::array<double, 3> lineHeights;
+    const std::vector<BoxTriple> triples = readBoxes(r.field("boxes"), view->pageCount, rules);
+    std::vector<double> lineHeights;
     JsonReader lineField = r.field("lineHeight");
-    for (std::size_t k = 0; k < 3; ++k) {
-        lineHeights[k] = readPositive(lineField.field(kindNames[k]), bounds::maxLineHeight);
-    }
+    for (const char* kind : rules.kinds) lineHeights.push_back(readPositive(lineField.field(kind), bounds::maxLineHeight));
 
     JsonReader pictures = r.field("pictures");
     if (static_cast<int>(pictures.size()) != view->pageCount)
@@ -196,63 +215,68 @@ std::shared_ptr<ViewSpec> loadExerciseSet(const JsonReader& r, const SceneLoader
         picture->height = pictureHeight;
         char file[64];
         std::snprintf(file, sizeof file, "exercises/%s/%02d.png", name.c_str(), page);
-        picture->face = {file, "", p.field("caption").string()};
+        picture->face = {file, "", readText(p.field("caption"))};
         view->objects.push_back(picture);
     }
 
     // Which block of each kind covers each page, to check that every page has exactly one.
-    std::vector<std::array<int, 3>> cover(static_cast<std::size_t>(view->pageCount) + 1, {-1, -1, -1});
-    std::pair<int, int> previous{0, -1};  // (first page, kind) of the block before, for the order
+    std::vector<std::vector<int>> cover(static_cast<std::size_t>(view->pageCount) + 1, std::vector<int>(kindCount, -1));
+    std::pair<int, std::size_t> previous{0, 0};  // (first page, kind) of the block before, for the order
+    bool first = true;
     JsonReader blocks = r.field("blocks");
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         JsonReader b = blocks.at(i);
-        const Kind kind = readKind(b.field("kind"));
+        const std::size_t kind = readKind(b.field("kind"), rules);
         const PageRange range = readRange(b.field("pages"), view->pageCount);
-        const std::pair<int, int> order{range.first, static_cast<int>(kind)};
-        if (order <= previous) b.fail("blocks go by first page, then start, movement, count");
+        const std::pair<int, std::size_t> order{range.first, kind};
+        if (!first && order <= previous) {
+            std::string kinds;
+            for (const char* k : rules.kinds) kinds += std::string(kinds.empty() ? "" : ", ") + k;
+            b.fail("blocks go by first page, then " + kinds);
+        }
         previous = order;
+        first = false;
 
         Paragraphs paragraphs = readParagraphs(b);
-        if (kind == Kind::Count && (paragraphs.size() != 1 || paragraphs[0].size() != 1 ||
-                                    (paragraphs[0][0] != "10-10" && paragraphs[0][0] != "10-12")))
-            b.fail("a count line reads \"10-10\" or \"10-12\"");
+        if (kind == lineKind && (paragraphs.size() != 1 || paragraphs[0].size() != 1 || !rules.validLine(paragraphs[0][0])))
+            b.fail(rules.lineRule);
 
         for (int page = range.first; page <= range.last; ++page) {
-            int& covering = cover[static_cast<std::size_t>(page)][static_cast<std::size_t>(kind)];
+            int& covering = cover[static_cast<std::size_t>(page)][kind];
             if (covering >= 0)
-                b.fail(std::string("page ") + std::to_string(page) + " already has a " + kindNames[static_cast<std::size_t>(kind)] +
+                b.fail(std::string("page ") + std::to_string(page) + " already has a " + rules.kinds[kind] +
                        " block (" + blocks.path() + "/" + std::to_string(covering) + ")");
             covering = static_cast<int>(i);
         }
-        const std::array<Box, 3>& boxes = tripleFor(triples, range, b).boxes;
-        const Box box = b.has("box") ? readBox(b.field("box")) : boxes[static_cast<std::size_t>(kind)];
-        Alignment alignment{Align::Justify, kind == Kind::Count ? LastLineAlign::Center : LastLineAlign::End};
+        const Boxes& boxes = tripleFor(triples, range, b).boxes;
+        const Box box = b.has("box") ? readBox(b.field("box")) : boxes[kind];
+        Alignment alignment{Align::Justify, kind == lineKind ? LastLineAlign::Center : LastLineAlign::End};
         if (auto align = b.optionalField("align")) alignment.align = readChoice(*align, alignNames);
         if (auto last = b.optionalField("last")) alignment.last = readChoice(*last, lastNames);
-        auto spec = makeBlock(box, lineHeights[static_cast<std::size_t>(kind)], std::move(paragraphs), alignment);
+        auto spec = makeBlock(box, lineHeights[kind], std::move(paragraphs), alignment);
         spec->pages = range;
         spec->position = blockPosition(kind, box, boxes);
         view->objects.push_back(spec);
     }
     for (int page = 1; page <= view->pageCount; ++page)
-        for (std::size_t k = 0; k < 3; ++k)
+        for (std::size_t k = 0; k < kindCount; ++k)
             if (cover[static_cast<std::size_t>(page)][k] < 0)
-                blocks.fail("page " + std::to_string(page) + " has no " + kindNames[k] + " block");
+                blocks.fail("page " + std::to_string(page) + " has no " + rules.kinds[k] + " block");
 
     // The blocks name only the set's family; the loader's catalog must know it.
-    if (!loader.fontCatalog().byResource(setFont)) r.fail(std::string("the font map has no ") + setFont);
+    if (!loader.fontCatalog().byResource(rules.font)) r.fail(std::string("the font map has no ") + rules.font);
     return view;
 }
 
-void addExerciseSetKind(SceneLoader& loader) {
-    loader.addKind("exercise-set", [](const JsonReader& o, const ViewSpec&, SceneLoader& l) {
+void addExerciseSetKind(SceneLoader& loader, PageForm form) {
+    loader.addKind(form == PageForm::Gym ? "exercise-set" : "home-set", [form](const JsonReader& o, const ViewSpec&, SceneLoader& l) {
         JsonReader fileField = o.field("file");
         checkContentPath(fileField, fileField.string(), "set");
         const std::string file = l.contentRoot() + "/" + fileField.string();
         try {
             nlohmann::json json = JsonReader::parseFile(file);
             JsonReader set(json, file);
-            auto view = loadExerciseSet(set, l);
+            auto view = loadExerciseSet(set, l, form);
             set.rejectUnknownKeys();
             return view;
         } catch (const ContentError& e) {
@@ -261,10 +285,14 @@ void addExerciseSetKind(SceneLoader& loader) {
     });
 }
 
-void installExerciseSetBehaviour(Stage& stage) {
-    stage.setBehaviour(exerciseSetBehaviour, [](PagedView& set) {
-        set.setEntryAction(1, [](PagedView& view) { view.hold(); });
-    });
+namespace {
+void holdOnPage1(PagedView& set) {
+    set.setEntryAction(1, [](PagedView& view) { view.hold(); });
 }
+}  // namespace
+
+void installExerciseSetBehaviour(Stage& stage) { stage.setBehaviour(exerciseSetBehaviour, holdOnPage1); }
+
+void installExerciseSetBehaviour(BehaviourTable& table) { table[exerciseSetBehaviour] = holdOnPage1; }
 
 }  // namespace bodyguide

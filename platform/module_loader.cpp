@@ -19,7 +19,7 @@ std::shared_ptr<ModuleContainer> ModuleLoader::createContainer(const std::string
     return std::make_shared<ModuleContainer>(stage_, name);
 }
 
-ModuleLoader::Result ModuleLoader::open(const std::string& path) {
+ModuleLoader::Result ModuleLoader::open(const std::string& path, const std::string& contentDir) {
     Result result;
     // Only a regular file is opened: a FIFO or device would block the worker for ever.
     struct stat info {};
@@ -30,7 +30,12 @@ ModuleLoader::Result ModuleLoader::open(const std::string& path) {
     auto entryFunction = reinterpret_cast<ModuleEntryFunction>(dlsym(handle, moduleEntryPoint));
     if (!entryFunction) return result;
     const ModuleEntry* entry = entryFunction();
-    if (!entry || entry->version != moduleApiVersion || !entry->create) return result;
+    if (!entry || entry->version != moduleApiVersion || !entry->prepare || !entry->create) return result;
+    try {
+        result.prepared = entry->prepare(contentDir);
+    } catch (...) {
+        return result;  // a module that cannot read its content is a failed load
+    }
     result.code = std::move(code);
     result.entry = entry;
     return result;
@@ -42,7 +47,7 @@ void ModuleLoader::load(ModuleContainer& container) {
     auto done = std::make_shared<std::atomic<bool>>(false);
     try {
         std::thread thread([this, target, number, done] {
-            Result result = open(path_);
+            Result result = open(path_, contentDir_);
             result.container = target;
             result.loadNumber = number;
             std::lock_guard lock(mutex_);
@@ -82,10 +87,11 @@ void ModuleLoader::deliverResults() {
         }
         std::shared_ptr<PagedView> view;
         try {
-            view = result.entry->create(stage_, contentDir_);
+            view = result.entry->create(stage_, result.prepared);
         } catch (...) {
             view = nullptr;  // a module that cannot build its view is a failed load
         }
+        result.prepared.reset();  // its code is the module's: let go of it while the file is open
         if (view)
             container->show(std::move(view), std::move(result.code));
         else

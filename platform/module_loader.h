@@ -46,6 +46,7 @@ private:
         unsigned loadNumber = 0;
         std::shared_ptr<void> code;  // the open module file; closing it is its deleter
         const ModuleEntry* entry = nullptr;
+        PreparedModule prepared;     // declared after `code`, so it goes first
     };
 
     struct Worker {
@@ -53,7 +54,7 @@ private:
         std::shared_ptr<std::atomic<bool>> done;
     };
 
-    static Result open(const std::string& path);
+    static Result open(const std::string& path, const std::string& contentDir);
     void joinFinishedWorkers();
 
     Stage& stage_;

@@ -224,10 +224,20 @@ namespace {
 // paragraph: a right-to-left mark at each end keeps the marks and numbers that begin or end it
 // (a numbered heading's "1. ", a final full stop) on the Arabic side of the line instead of
 // pushing them to the other end. The marks are invisible and take their runs' look.
+bool rightToLeftLetter(gunichar c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
 bool readsRightToLeft(const Paragraph& paragraph) {
-    std::string text;
-    for (const TextRun& run : paragraph.runs) text += validUtf8(run.text);
-    return pango_find_base_dir(text.data(), static_cast<int>(text.size())) == PANGO_DIRECTION_RTL;
+    for (const TextRun& run : paragraph.runs) {
+        const std::string text = validUtf8(run.text);
+        for (const char* p = text.c_str(); *p; p = g_utf8_next_char(p)) {
+            const gunichar c = g_utf8_get_char(p);
+            if (rightToLeftLetter(c)) return true;
+            if (g_unichar_isalpha(c)) return false;
+        }
+    }
+    return false;
 }
 
 constexpr const char* rightToLeftMark = "\u200F";

@@ -94,7 +94,9 @@ TEST(ArticlesContent, EachArticleHasTheFormOfItsRow) {
         std::vector<std::string> markers;
         for (std::size_t i = 0; i < paragraphs.size(); ++i) {
             const std::string text = paragraphs[i]["text"];
-            if (i > 0) EXPECT_EQ(paragraphs[i]["last"], "end") << "paragraph " << i + 1;
+            if (i > 0) {
+                EXPECT_EQ(paragraphs[i]["last"], "end") << "paragraph " << i + 1;
+            }
             const std::u32string points = codePoints(text);
             characters += static_cast<int>(points.size());
             for (char32_t c : points) EXPECT_TRUE(allowed(c, row.page)) << "paragraph " << i + 1 << ": U+" << std::hex << static_cast<unsigned>(c);
@@ -103,7 +105,9 @@ TEST(ArticlesContent, EachArticleHasTheFormOfItsRow) {
         }
         EXPECT_NEAR(characters, row.characters, row.characters / 10);
         EXPECT_EQ(listItems, row.listItems);
-        if (row.page != 8) EXPECT_EQ(markers, row.markers);
+        if (row.page != 8) {
+            EXPECT_EQ(markers, row.markers);
+        }
     }
 }
 

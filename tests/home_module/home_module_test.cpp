@@ -1,0 +1,162 @@
+// The home-exercise module through the host and its real module file: the menu on a fresh load,
+// each group's set paged to its ends, repeated visits acting once, unloading on any page, and the
+// module's content.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "tests/shell/shell_fixture.h"
+#include "views/module_container.h"
+#include "views/paged_view.h"
+
+namespace bodyguide::testing {
+namespace {
+
+class HomeModuleTest : public ShellFixture {
+protected:
+    HomeModuleTest() : ShellFixture(false, true, BODYGUIDE_MODULE_FILE) {}
+
+    // Screen 30 entered from the main menu, the module loaded and shown.
+    PagedView& open() {
+        main().goToPage(screen::mainMenu);
+        tap("mailn9");
+        EXPECT_EQ(screen(), screen::homeExercises);
+        // The newest container: every entry adds one above the emptied ones of earlier visits.
+        ModuleContainer* container = nullptr;
+        main().forEachChild([&](Node& child) {
+            if (auto* c = dynamic_cast<ModuleContainer*>(&child)) container = c;
+        });
+        if (!container || !container->moduleView()) throw std::runtime_error("the module did not load");
+        return *container->moduleView();
+    }
+};
+
+TEST_F(HomeModuleTest, AFreshLoadShowsTheMenuAndEachEntryItsGroupOnPageOne) {
+    PagedView& module = open();
+    EXPECT_EQ(module.currentPage(), 1);
+    EXPECT_FALSE(module.moving());
+    for (int k = 1; k <= 7; ++k) EXPECT_NE(module.find("wwe" + std::to_string(k)), nullptr) << k;
+    EXPECT_EQ(module.find("rtt1"), nullptr);  // no set exists on the menu
+    tap("wwe6");
+    EXPECT_EQ(module.currentPage(), 7);
+    EXPECT_EQ(get("rtt6").currentPage(), 1);
+    EXPECT_NE(stage.find("rttr1"), nullptr);  // the host's exit stays reachable
+}
+
+TEST_F(HomeModuleTest, EverySetPagesToItsEndsAndBackToTheMenu) {
+    const int pages[] = {7, 7, 7, 9, 7, 5, 18};
+    PagedView& module = open();
+    for (int k = 1; k <= 7; ++k) {
+        SCOPED_TRACE("rtt" + std::to_string(k));
+        const std::string n = std::to_string(k);
+        tap("wwe" + n);
+        ASSERT_EQ(module.currentPage(), k + 1);
+        PagedView& set = get("rtt" + n);
+        EXPECT_EQ(set.pageCount(), pages[k - 1]);
+        tap("prv" + n);
+        EXPECT_EQ(set.currentPage(), 1);
+        for (int i = 0; i < pages[k - 1]; ++i) tap("next" + n);
+        EXPECT_EQ(set.currentPage(), pages[k - 1]);
+        for (int i = 0; i < pages[k - 1]; ++i) tap("prv" + n);
+        EXPECT_EQ(set.currentPage(), 1);
+        tap("back" + n);
+        EXPECT_EQ(module.currentPage(), 1);
+    }
+}
+
+TEST_F(HomeModuleTest, RepeatedVisitsLeaveOneTapActingOnce) {
+    PagedView& module = open();
+    for (int i = 0; i < 10; ++i) {
+        tap("wwe2");
+        tap("back2");
+    }
+    tap("wwe2");
+    EXPECT_EQ(module.currentPage(), 3);
+    tap("next2");
+    EXPECT_EQ(get("rtt2").currentPage(), 2);
+}
+
+TEST_F(HomeModuleTest, AGroupChosenAgainStartsOnPageOne) {
+    PagedView& module = open();
+    tap("wwe4");
+    for (int i = 0; i < 5; ++i) tap("next4");
+    ASSERT_EQ(get("rtt4").currentPage(), 6);
+    tap("back4");
+    tap("wwe4");
+    EXPECT_EQ(module.currentPage(), 5);
+    EXPECT_EQ(get("rtt4").currentPage(), 1);
+}
+
+TEST_F(HomeModuleTest, LeavingOnAnyPageAndComingBackShowsTheMenu) {
+    for (int visit = 0; visit < 5; ++visit) {
+        open();
+        tap("wwe7");
+        for (int i = 0; i < 11; ++i) tap("next7");
+        ASSERT_EQ(get("rtt7").currentPage(), 12);
+        tap("rttr1");
+        EXPECT_EQ(screen(), screen::mainMenu);
+        EXPECT_EQ(stage.find("rtt7"), nullptr);
+    }
+    PagedView& again = open();
+    EXPECT_EQ(again.currentPage(), 1);
+}
+
+// The module's own content: its sets' block counts and lines, and the labels quoted exactly.
+struct SetRow {
+    int set;
+    int pages, blocks;
+    std::vector<std::pair<std::pair<int, int>, std::string>> lines;  // sets-line blocks: pages and text
+};
+
+nlohmann::json readJson(const std::string& file) {
+    std::ifstream in(BODYGUIDE_CONTENT "/home_module/" + file);
+    return nlohmann::json::parse(in);
+}
+
+TEST(HomeModuleContent, EverySetHasItsBlocksAndSetsLines) {
+    const std::string two = "مجموعتان  ", one = "مجموعتان ";
+    const SetRow rows[] = {
+        {1, 7, 13, {{{1, 1}, two + "10-10"}, {{2, 3}, two + "12-10"}, {{4, 4}, two + "15-12"}, {{5, 5}, two + "12-10"},
+                    {{6, 6}, two + "10-10"}, {{7, 7}, two + "15-12"}}},
+        {2, 7, 9, {{{1, 3}, one + "10-10"}, {{4, 7}, one + "12-10"}}},
+        {3, 7, 8, {{{1, 7}, one + "15-12"}}},
+        {4, 9, 13, {{{1, 1}, one + "15-12"}, {{2, 4}, one + "12-10"}, {{5, 8}, one + "15-12"}, {{9, 9}, one + "12-10"}}},
+        {5, 7, 10, {{{1, 1}, one + "12-10"}, {{2, 3}, one + "15-12"}, {{4, 7}, one + "12-10"}}},
+        {6, 5, 8, {{{1, 2}, one + "15-12"}, {{3, 3}, one + "12-10"}, {{4, 5}, "الثبات قدر المستطاع ثم التكرار مرتين"}}},
+        {7, 18, 24, {{{1, 3}, one + "15-12"}, {{4, 13}, one + "12-10"}, {{14, 15}, one + "15-12"}, {{16, 16}, one + "12-10"},
+                     {{17, 17}, one + "15-12"}, {{18, 18}, one + "12-10"}}},
+    };
+    int pages = 0, blocks = 0;
+    for (const SetRow& row : rows) {
+        SCOPED_TRACE("rtt" + std::to_string(row.set));
+        const nlohmann::json set = readJson("rtt" + std::to_string(row.set) + ".json");
+        EXPECT_EQ(set["pageCount"], row.pages);
+        EXPECT_EQ(set["blocks"].size(), static_cast<std::size_t>(row.blocks));
+        std::vector<std::pair<std::pair<int, int>, std::string>> lines;
+        for (const auto& b : set["blocks"])
+            if (b["kind"] == "sets") lines.push_back({{b["pages"][0], b["pages"][1]}, b["text"]});
+        EXPECT_EQ(lines, row.lines);
+        pages += row.pages;
+        blocks += row.blocks;
+    }
+    EXPECT_EQ(pages, 60);
+    EXPECT_EQ(blocks, 85);
+}
+
+TEST(HomeModuleContent, TheQuotedLabelsStandExactly) {
+    const nlohmann::json scene = readJson("module.json");
+    std::map<std::string, std::string> labels;
+    for (const auto& o : scene["objects"])
+        if (o["kind"] == "view" && o.contains("name"))
+            for (const auto& inner : o["view"]["objects"])
+                if (inner["kind"] == "text") labels[o["name"]] = inner["block"]["paragraphs"][0];
+    EXPECT_EQ(labels["wwe1"], "عضلة الظهر");
+    EXPECT_EQ(labels["wwe4"], "عضلة القدم والهانش");
+    EXPECT_EQ(labels["wwe5"], "عضلة التراى");
+    for (const char* open : {"wwe2", "wwe3", "wwe6", "wwe7"}) EXPECT_EQ(labels[open].rfind("عضلة ", 0), 0u) << open;
+}
+
+}  // namespace
+}  // namespace bodyguide::testing
