@@ -80,7 +80,7 @@ public:
         if (pressed && (!spec.pressedFace.file.empty() || !spec.pressedFace.icon.empty()))
             r_.drawPicture(cr_, spec.pressedFace, button.bounds(), false);
         else
-            r_.drawPicture(cr_, spec.face, button.bounds(), pressed);
+            r_.drawPicture(cr_, spec.face, button.bounds(), pressed, true);
     }
     void visit(LabelButton& label) override {
         if (label.fontsReady()) r_.text_.draw(cr_, label.label(), x(label), y(label), label.layoutCache(), 0);
@@ -125,14 +125,17 @@ void Renderer::drawNumberField(cairo_t* cr, NumberField& field, const Rect& box)
         text_.draw(cr, field.shown(), box.x, box.y, field.layoutCache(), field.revision());
 }
 
-void Renderer::drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box, bool pressed) {
+void Renderer::drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box, bool pressed, bool control) {
     if (!face.icon.empty()) {
         drawIcon(cr, face.icon, box.x, box.y, box.width, box.height, pressed);
         return;
     }
     cairo_surface_t* picture = pictures_.get(face.file);
     if (!picture) {
-        drawPlaceholder(cr, face.caption, box);
+        if (control)
+            drawButtonTile(cr, face.caption, box, pressed);
+        else
+            drawPlaceholder(cr, face.caption, box);
         return;
     }
     const double w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
@@ -180,12 +183,55 @@ void Renderer::drawPlaceholder(cairo_t* cr, const std::string& caption, const Re
 
     if (!caption.empty()) {
         Rect textBox{card.x + 6, card.y + card.height * 0.45, card.width - 12, card.height * 0.5};
-        std::string key = caption + "|" + std::to_string(textBox.width) + "x" + std::to_string(textBox.height);
-        auto& layout = captions_[key];
-        if (!layout) layout = text_.layout(captionBlock(caption, textBox));
-        layout->draw(cr, textBox.x, textBox.y);
+        drawCaption(cr, captionBlock(caption, textBox), textBox.x, textBox.y);
     }
     cairo_restore(cr);
+}
+
+// A control without its artwork: a tile in the app's accent colour with a small mark and its
+// caption set large enough to read at arm's length.
+void Renderer::drawButtonTile(cairo_t* cr, const std::string& caption, const Rect& box, bool pressed) {
+    Rect tile{box.x + 1, box.y + 1, box.width - 2, box.height - 2};
+    if (tile.width <= 0 || tile.height <= 0) return;
+    cairo_save(cr);
+    roundedRect(cr, tile, 12);
+    if (pressed)
+        cairo_set_source_rgb(cr, 0.27, 0.12, 0.42);
+    else
+        cairo_set_source_rgb(cr, 0.36, 0.17, 0.53);
+    cairo_fill(cr);
+    // The mark: a ring above the caption, the tile's one ornament.
+    const double mark = std::min(tile.width, tile.height) * 0.12;
+    const bool roomForMark = tile.height >= 110;
+    if (roomForMark) {
+        cairo_set_source_rgb(cr, 0.85, 0.78, 0.95);
+        cairo_set_line_width(cr, 2.5);
+        cairo_new_path(cr);
+        cairo_arc(cr, tile.x + tile.width / 2, tile.y + tile.height * 0.27, mark, 0, 2 * M_PI);
+        cairo_stroke(cr);
+    }
+    if (!caption.empty()) {
+        const double top = roomForMark ? tile.height * 0.42 : 0;
+        Rect textBox{tile.x + 4, tile.y + top, tile.width - 8, tile.height - top};
+        TextBlock block;
+        block.width = textBox.width;
+        block.height = textBox.height;
+        block.verticalAlign = VerticalAlign::Middle;
+        TextRun run{caption, captionFamily, 26, Weight::Normal, Colour{0xff, 0xff, 0xff}, 100};
+        block.paragraphs.push_back(Paragraph{Align::Center, LastLineAlign::Center, {run}});
+        drawCaption(cr, block, textBox.x, textBox.y);
+    }
+    cairo_restore(cr);
+}
+
+// Placeholder captions are laid out once per text and box and kept.
+void Renderer::drawCaption(cairo_t* cr, const TextBlock& block, double x, double y) {
+    const TextRun& run = block.paragraphs.front().runs.front();
+    std::string key = run.text + "|" + std::to_string(block.width) + "x" + std::to_string(block.height) + "|" +
+                      std::to_string(run.size) + "|" + std::to_string(run.colour ? run.colour->r : 0);
+    auto& layout = captions_[key];
+    if (!layout) layout = text_.layout(block);
+    layout->draw(cr, x, y);
 }
 
 bool Renderer::writePng(const Stage& stage, const std::string& file) {

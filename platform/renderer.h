@@ -48,9 +48,12 @@ public:
 private:
     class Painter;
     void drawNode(cairo_t* cr, Node& node);
-    void drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box, bool pressed);
+    // `control`: the face of a picture button, whose stand-in is a tile rather than a picture card.
+    void drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box, bool pressed, bool control = false);
     void drawNumberField(cairo_t* cr, class NumberField& field, const Rect& box);
     void drawPlaceholder(cairo_t* cr, const std::string& caption, const Rect& box);
+    void drawButtonTile(cairo_t* cr, const std::string& caption, const Rect& box, bool pressed);
+    void drawCaption(cairo_t* cr, const TextBlock& block, double x, double y);
 
     TextEngine& text_;
     PictureCache& pictures_;

@@ -116,6 +116,13 @@ void TextLayout::draw(cairo_t* cr, double x, double y, int firstLine) const {
     cairo_restore(cr);
 }
 
+void TextLayout::drawLine(cairo_t* cr, int line) const {
+    if (line < 0 || line >= lineCount()) return;
+    const Line& l = lines_[static_cast<std::size_t>(line)];
+    cairo_move_to(cr, margin + l.x, l.baseline + verticalOffset(0));
+    pango_cairo_show_layout_line(cr, l.line);
+}
+
 int TextLayout::clampFirstLine(int wanted) const {
     wanted = std::max(wanted, 1);
     const double room = height_ - 2 * margin;

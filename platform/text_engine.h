@@ -72,6 +72,9 @@ public:
     // the lines, clipped to the box; `firstLine` > 0 draws from that line at the top (for
     // scrolling; vertical alignment then is top).
     void draw(cairo_t* cr, double x, double y, int firstLine = 0) const;
+    // Draws line `line` (0-based) alone where it stands in the box, unclipped and without the
+    // border, so its ink can be measured apart from its neighbours'.
+    void drawLine(cairo_t* cr, int line) const;
 
 private:
     friend class TextEngine;

@@ -556,9 +556,9 @@ TEST(FontRegistryTest, OnlyTheRegisteredFontsAreEverListed) {
     };
     EXPECT_TRUE(families().empty()) << "no system font";
     fonts.registerFont("Font3_12");
-    EXPECT_EQ(families(), std::vector<std::string>{"Amiri"});
+    EXPECT_EQ(families(), (std::vector<std::string>{"Amiri", "Nada"}));
     fonts.registerFont("Font_10");
-    EXPECT_EQ(families(), (std::vector<std::string>{"Amiri", "DejaVu Sans"}));
+    EXPECT_EQ(families(), (std::vector<std::string>{"Amiri", "DejaVu Sans", "Nada"}));
 }
 
 TEST(FontRegistryTest, AResourceIsAvailableOnlyWhenAllItsFilesExist) {
