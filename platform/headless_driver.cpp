@@ -34,11 +34,14 @@ bool readPoint(const std::vector<std::string>& w, Point& p) {
 HeadlessDriver::HeadlessDriver(Stage& stage, InputRouter& input, Renderer& renderer, int tickRate)
     : stage_(stage), input_(input), renderer_(renderer), tickRate_(tickRate) {}
 
-bool HeadlessDriver::typeIntoField(const std::string& name, const std::string& text) {
+// Replaces the field's text as a keyboard would after emptying it: through the field's own
+// typing path, so its UTF-8 check and its cap hold here as they do for keystrokes.
+std::string HeadlessDriver::typeIntoField(const std::string& name, const std::string& text) {
     auto* field = dynamic_cast<NumberField*>(stage_.find(name));
-    if (!field) return false;
-    field->setText(text);
-    return true;
+    if (!field) return "no number field named \"" + name + "\" is shown";
+    if (!field->setText(text))
+        return "the text typed into \"" + name + "\" is not valid UTF-8; the field keeps its text";
+    return "";
 }
 
 InputRouter::Millis HeadlessDriver::now() const {
@@ -103,9 +106,7 @@ std::string HeadlessDriver::execute(const std::string& line, std::ostream& out) 
         std::size_t nameAt = line.find(w[1], line.find("type") + 4);
         std::size_t textAt = nameAt + w[1].size();
         std::string text = textAt < line.size() ? line.substr(textAt + 1) : "";
-        if (!typeIntoField(w[1], text))
-            return "no number field named \"" + w[1] + "\" is shown";
-        return "";
+        return typeIntoField(w[1], text);
     }
     if (command == "shot") {
         if (w.size() != 2) return "shot needs one file name";
@@ -114,7 +115,7 @@ std::string HeadlessDriver::execute(const std::string& line, std::ostream& out) 
     }
     if (command == "state") {
         if (w.size() != 1) return "state takes nothing";
-        out << describeState(stage_, extras_).dump() << std::endl;
+        out << stateLine(stage_, extras_) << std::endl;
         return "";
     }
     return "unknown command \"" + command + "\"";

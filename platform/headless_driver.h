@@ -4,7 +4,8 @@
 //   tap NAME        tap the control of that instance name on what is shown (any depth)
 //   tap X Y         tap at stage coordinates
 //   down X Y | move X Y | up X Y    touch-begin, move and touch-end of one finger
-//   type NAME TEXT  set the text of a number field (TEXT is the rest of the line)
+//   type NAME TEXT  type TEXT into the emptied number field as a keyboard would (TEXT is the
+//                   rest of the line): valid UTF-8 only, cut to the field's cap
 //   shot FILE       write what is shown as a PNG, at stage size
 //   state           print one line of JSON
 //
@@ -38,7 +39,8 @@ private:
     // Carries out one line; returns an error message, empty on success.
     std::string execute(const std::string& line, std::ostream& out);
     InputRouter::Millis now() const;
-    bool typeIntoField(const std::string& name, const std::string& text);
+    // Returns an error message, empty on success.
+    std::string typeIntoField(const std::string& name, const std::string& text);
 
     Stage& stage_;
     InputRouter& input_;

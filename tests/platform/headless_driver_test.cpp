@@ -13,6 +13,7 @@
 #include "views/font_catalog.h"
 #include "views/paged_view.h"
 #include "views/scene_loader.h"
+#include "views/view_kinds.h"
 
 namespace bodyguide {
 namespace {
@@ -109,6 +110,31 @@ TEST_F(HeadlessDriverTest, TheFirstCommandThatCannotBeCarriedOutStopsWithItsLine
 TEST_F(HeadlessDriverTest, TypeHandsTheRestOfTheLineToTheField) {
     EXPECT_EQ(lastState("tap demoNext\ntap demoNext\ntype demoField  7.5 ")["fields"]["demoField"], " 7.5 ");
     EXPECT_EQ(lastState("type demoField")["fields"]["demoField"], "");
+}
+
+TEST_F(HeadlessDriverTest, TypeTypesAsAKeyboardWouldUpToTheFieldsCap) {
+    std::string sevens;  // Arabic-Indic digits, two bytes each
+    for (int i = 0; i < 16; ++i) sevens += "٧";
+    const std::string toField = "tap demoNext\ntap demoNext\ntype demoField ";
+    EXPECT_EQ(lastState(toField + std::string(40, '1'))["fields"]["demoField"], std::string(32, '1'));
+    EXPECT_EQ(lastState(toField + "1" + sevens)["fields"]["demoField"], "1" + sevens.substr(2))
+        << "cut after the last whole character that fits";
+}
+
+TEST_F(HeadlessDriverTest, TypeRefusesTextThatIsNotValidUtf8AndTheFieldKeepsItsText) {
+    Run r = run("tap demoNext\ntap demoNext\ntype demoField 75\ntype demoField \xff\nstate\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.errors, "line 4: the text typed into \"demoField\" is not valid UTF-8; the field keeps its text\n");
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(lastState("")["fields"]["demoField"], "75");
+}
+
+TEST_F(HeadlessDriverTest, TheStateLineWritesBadBytesInCodeSetTextsAsReplacementCharacters) {
+    run("tap demoNext\ntap demoNext\n");
+    auto* result = stage.root()->findBlock("demoResult");
+    ASSERT_NE(result, nullptr);
+    result->replaceText("7\xff\xfe");
+    EXPECT_EQ(lastState("")["texts"]["demoResult"], "7\uFFFD\uFFFD");
 }
 
 }  // namespace
