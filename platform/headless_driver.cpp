@@ -1,6 +1,7 @@
 #include "platform/headless_driver.h"
 
 #include <charconv>
+#include <cmath>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -20,13 +21,38 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-bool readNumber(const std::string& text, double& value) {
+// Far more than any script needs, few enough that a tick command always ends soon.
+constexpr long maxTicksPerCommand = 1'000'000;
+
+// A coordinate: a finite number, the whole word (from_chars alone would take "nan" and "inf").
+bool readCoordinate(const std::string& text, double& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc{} && end == text.data() + text.size();
+    return ec == std::errc{} && end == text.data() + text.size() && std::isfinite(value);
 }
 
-bool readPoint(const std::vector<std::string>& w, Point& p) {
-    return w.size() == 3 && readNumber(w[1], p.x) && readNumber(w[2], p.y);
+// Reads "COMMAND X Y"; returns an error message, empty on success.
+std::string readPoint(const std::vector<std::string>& w, Point& p) {
+    if (w.size() != 3) return w[0] + " needs X and Y stage coordinates";
+    auto refused = [&w](const std::string& word) {
+        return w[0] + " needs finite numbers for X and Y, not \"" + word + "\"";
+    };
+    if (!readCoordinate(w[1], p.x)) return refused(w[1]);
+    if (!readCoordinate(w[2], p.y)) return refused(w[2]);
+    return "";
+}
+
+// Reads the count of "tick [N]"; returns an error message, empty on success.
+std::string readTickCount(const std::vector<std::string>& w, long& count) {
+    count = 1;
+    if (w.size() > 2) return "tick takes at most one number";
+    if (w.size() == 1) return "";
+    const std::string& word = w[1];
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), count);
+    if (ec == std::errc::invalid_argument || end != word.data() + word.size() || word.front() == '-')
+        return "tick needs a whole number of ticks, not \"" + word + "\"";
+    if (ec == std::errc::result_out_of_range || count > maxTicksPerCommand)
+        return "tick takes at most " + std::to_string(maxTicksPerCommand) + " ticks at a time, not \"" + word + "\"";
+    return "";
 }
 
 }  // namespace
@@ -69,12 +95,7 @@ std::string HeadlessDriver::execute(const std::string& line, std::ostream& out) 
 
     if (command == "tick") {
         long count = 1;
-        if (w.size() > 2) return "tick takes at most one number";
-        if (w.size() == 2) {
-            auto [end, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), count);
-            if (ec != std::errc{} || end != w[1].data() + w[1].size() || count < 0)
-                return "tick needs a whole number of ticks, not \"" + w[1] + "\"";
-        }
+        if (std::string error = readTickCount(w, count); !error.empty()) return error;
         for (long i = 0; i < count; ++i) stage_.tick();
         return "";
     }
@@ -87,7 +108,7 @@ std::string HeadlessDriver::execute(const std::string& line, std::ostream& out) 
     }
     if (command == "tap" || command == "down" || command == "move" || command == "up") {
         Point p;
-        if (!readPoint(w, p)) return command + " needs X and Y stage coordinates";
+        if (std::string error = readPoint(w, p); !error.empty()) return error;
         if (command == "tap") {
             input_.press(0, p, now());
             input_.release(0, p, now());

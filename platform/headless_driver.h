@@ -1,8 +1,8 @@
 // HeadlessDriver: runs the program without a window from a script, one command per line.
 //
-//   tick [N]        advance N display ticks (default 1)
+//   tick [N]        advance N display ticks (default 1, at most 1,000,000)
 //   tap NAME        tap the control of that instance name on what is shown (any depth)
-//   tap X Y         tap at stage coordinates
+//   tap X Y         tap at stage coordinates (finite numbers)
 //   down X Y | move X Y | up X Y    touch-begin, move and touch-end of one finger
 //   type NAME TEXT  type TEXT into the emptied number field as a keyboard would (TEXT is the
 //                   rest of the line): valid UTF-8 only, cut to the field's cap

@@ -112,6 +112,33 @@ TEST_F(HeadlessDriverTest, TypeHandsTheRestOfTheLineToTheField) {
     EXPECT_EQ(lastState("type demoField")["fields"]["demoField"], "");
 }
 
+TEST_F(HeadlessDriverTest, CommandsPastTheirBoundsAreRefusedBeforeAnythingRuns) {
+    const struct {
+        std::string line;
+        std::string message;
+    } cases[] = {
+        {"tick 1000001", "tick takes at most 1000000 ticks at a time, not \"1000001\""},
+        {"tick 99999999999999999999", "tick takes at most 1000000 ticks at a time, not \"99999999999999999999\""},
+        {"tick -99999999999999999999", "tick needs a whole number of ticks, not \"-99999999999999999999\""},
+        {"tap nan nan", "tap needs finite numbers for X and Y, not \"nan\""},
+        {"tap inf 0", "tap needs finite numbers for X and Y, not \"inf\""},
+        {"tap 40 -infinity", "tap needs finite numbers for X and Y, not \"-infinity\""},
+        {"down NaN 440", "down needs finite numbers for X and Y, not \"NaN\""},
+        {"move 40 1e999", "move needs finite numbers for X and Y, not \"1e999\""},
+        {"up 0x10 440", "up needs finite numbers for X and Y, not \"0x10\""},
+        {"tap 40,5 440", "tap needs finite numbers for X and Y, not \"40,5\""},
+    };
+    for (const auto& c : cases) {
+        Run r = run(c.line + "\nstate\n");
+        EXPECT_EQ(r.code, 2) << c.line;
+        EXPECT_EQ(r.errors, "line 1: " + c.message + "\n");
+        EXPECT_TRUE(r.out.empty()) << c.line;
+    }
+    EXPECT_EQ(stage.ticks(), 0u);
+    EXPECT_EQ(stage.root()->currentPage(), 1) << "no tap reached demoNext at (40, 440)";
+    EXPECT_EQ(lastState("tick 1000000")["tick"], 1000000) << "the bound itself is allowed";
+}
+
 TEST_F(HeadlessDriverTest, TypeTypesAsAKeyboardWouldUpToTheFieldsCap) {
     std::string sevens;  // Arabic-Indic digits, two bytes each
     for (int i = 0; i < 16; ++i) sevens += "٧";
