@@ -13,6 +13,7 @@ Engine::Engine(const std::string& contentDir, int tickRate)
       renderer(text, pictures, fonts),
       input(stage),
       driver(stage, input, renderer, tickRate) {
+    fonts.checkFiles();  // a font file that cannot be read stops the run here, before anything starts
     stage.setTextMeasure(&text);
 }
 

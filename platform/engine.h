@@ -22,8 +22,8 @@
 namespace bodyguide {
 
 struct Engine {
-    // `contentDir` holds the scene files, the font map and the fonts; a fault in the font map is
-    // a ContentError.
+    // `contentDir` holds the scene files, the font map and the fonts; a fault in the font map, or
+    // a font file it lists that cannot be read, is a ContentError.
     Engine(const std::string& contentDir, int tickRate);
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

@@ -5,9 +5,21 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <filesystem>
-#include <iostream>
+#include <memory>
+
+#include "views/content_error.h"
 
 namespace bodyguide {
+
+namespace {
+// Adds a font file to a configuration; false when it cannot be read as a font. Only a regular
+// file is tried: fontconfig would take a folder as a folder of fonts and report success.
+bool addFontFile(FcConfig* config, const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) &&
+           FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()));
+}
+}  // namespace
 
 FontRegistry::FontRegistry(const FontCatalog& catalog, std::string contentFolder)
     : catalog_(catalog), contentFolder_(std::move(contentFolder)) {
@@ -38,22 +50,39 @@ bool FontRegistry::isAvailable(const std::string& resource) {
     return true;
 }
 
+void FontRegistry::failOnFile(std::size_t fontIndex, std::size_t fileIndex) const {
+    const std::string map = catalog_.file().empty() ? "the font map" : catalog_.file();
+    const std::string& file = catalog_.fonts()[fontIndex].files[fileIndex];
+    throw ContentError(map + ": /fonts/" + std::to_string(fontIndex) + "/files/" + std::to_string(fileIndex) +
+                       ": cannot read the font file " + pathOf(file));
+}
+
 void FontRegistry::registerFont(const std::string& resource) {
     const EmbeddedFont* font = catalog_.byResource(resource);
     if (!font) return;
+    const auto fontIndex = static_cast<std::size_t>(font - catalog_.fonts().data());
     bool added = false;
-    for (const std::string& file : font->files) {
-        std::string path = pathOf(file);
+    for (std::size_t k = 0; k < font->files.size(); ++k) {
+        std::string path = pathOf(font->files[k]);
         if (registered_.count(path)) continue;
-        if (!FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(path.c_str()))) {
-            std::cerr << "font " << resource << ": cannot read font file " << path << "\n";
-            continue;
-        }
+        if (!addFontFile(config_, path)) failOnFile(fontIndex, k);
         registered_.insert(path);
         added = true;
     }
     // Drops the font map's cached font lists; contexts and layouts see the change by its serial.
     if (added) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_));
+}
+
+void FontRegistry::checkFiles() const {
+    std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> scratch(FcConfigCreate(), FcConfigDestroy);
+    std::set<std::string> read;  // several resources share a file; each is read once
+    const std::vector<EmbeddedFont>& fonts = catalog_.fonts();
+    for (std::size_t i = 0; i < fonts.size(); ++i)
+        for (std::size_t k = 0; k < fonts[i].files.size(); ++k) {
+            const std::string path = pathOf(fonts[i].files[k]);
+            if (!read.insert(path).second) continue;
+            if (!addFontFile(scratch.get(), path)) failOnFile(i, k);
+        }
 }
 
 }  // namespace bodyguide

@@ -3,7 +3,9 @@
 // It keeps a private fontconfig configuration holding no system font, so that text is only ever
 // set in the font files the application ships. A resource is registered by adding its files to
 // that configuration, each file once; the font map is told of every change so that layouts made
-// afterwards see the new faces.
+// afterwards see the new faces. A listed file that cannot be read as a font is a content fault
+// (ContentError naming the font map, the file's place in it and the file), found at start by
+// checkFiles and, should a file go afterwards, by the registration that needs it.
 #pragma once
 
 #include <pango/pango.h>
@@ -28,8 +30,12 @@ public:
 
     // Whether every font file of the resource exists; false for a resource the catalog lacks.
     bool isAvailable(const std::string& resource) override;
-    // Adds the resource's files that are not yet registered; a repeat changes nothing.
+    // Adds the resource's files that are not yet registered; a repeat changes nothing. A file
+    // that cannot be read as a font is a ContentError.
     void registerFont(const std::string& resource) override;
+    // Reads every file the catalog lists as registration would, into a scratch configuration
+    // (nothing is registered); the first that cannot be read as a font is a ContentError.
+    void checkFiles() const;
 
     // The font map that sees the registered fonts only (owned by the registry).
     PangoFontMap* fontMap() const { return fontMap_; }
@@ -38,6 +44,8 @@ public:
 
 private:
     std::string pathOf(const std::string& file) const;
+    // The ContentError for file `fileIndex` of catalog entry `fontIndex`.
+    [[noreturn]] void failOnFile(std::size_t fontIndex, std::size_t fileIndex) const;
 
     const FontCatalog& catalog_;
     std::string contentFolder_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <istream>
 #include <ostream>
@@ -22,13 +23,38 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-bool readNumber(const std::string& text, double& value) {
+// Far more than any script needs, few enough that a tick command always ends soon.
+constexpr long maxTicksPerCommand = 1'000'000;
+
+// A coordinate: a finite number, the whole word (from_chars alone would take "nan" and "inf").
+bool readCoordinate(const std::string& text, double& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc{} && end == text.data() + text.size();
+    return ec == std::errc{} && end == text.data() + text.size() && std::isfinite(value);
 }
 
-bool readPoint(const std::vector<std::string>& w, Point& p) {
-    return w.size() == 3 && readNumber(w[1], p.x) && readNumber(w[2], p.y);
+// Reads "COMMAND X Y"; returns an error message, empty on success.
+std::string readPoint(const std::vector<std::string>& w, Point& p) {
+    if (w.size() != 3) return w[0] + " needs X and Y stage coordinates";
+    auto refused = [&w](const std::string& word) {
+        return w[0] + " needs finite numbers for X and Y, not \"" + word + "\"";
+    };
+    if (!readCoordinate(w[1], p.x)) return refused(w[1]);
+    if (!readCoordinate(w[2], p.y)) return refused(w[2]);
+    return "";
+}
+
+// Reads the count of "tick [N]"; returns an error message, empty on success.
+std::string readTickCount(const std::vector<std::string>& w, long& count) {
+    count = 1;
+    if (w.size() > 2) return "tick takes at most one number";
+    if (w.size() == 1) return "";
+    const std::string& word = w[1];
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), count);
+    if (ec == std::errc::invalid_argument || end != word.data() + word.size() || word.front() == '-')
+        return "tick needs a whole number of ticks, not \"" + word + "\"";
+    if (ec == std::errc::result_out_of_range || count > maxTicksPerCommand)
+        return "tick takes at most " + std::to_string(maxTicksPerCommand) + " ticks at a time, not \"" + word + "\"";
+    return "";
 }
 
 // The centre of the part of a node's box that lies on the stage.
@@ -47,11 +73,14 @@ constexpr int dragSteps = 10;
 HeadlessDriver::HeadlessDriver(Stage& stage, InputRouter& input, Renderer& renderer, int tickRate)
     : stage_(stage), input_(input), renderer_(renderer), tickRate_(tickRate) {}
 
-bool HeadlessDriver::typeIntoField(const std::string& name, const std::string& text) {
+// Replaces the field's text as a keyboard would after emptying it: through the field's own
+// typing path, so its UTF-8 check and its cap hold here as they do for keystrokes.
+std::string HeadlessDriver::typeIntoField(const std::string& name, const std::string& text) {
     auto* field = dynamic_cast<NumberField*>(stage_.find(name));
-    if (!field) return false;
-    field->setText(text);
-    return true;
+    if (!field) return "no number field named \"" + name + "\" is shown";
+    if (!field->setText(text))
+        return "the text typed into \"" + name + "\" is not valid UTF-8; the field keeps its text";
+    return "";
 }
 
 InputRouter::Millis HeadlessDriver::now() const {
@@ -79,12 +108,7 @@ std::string HeadlessDriver::execute(const std::string& line, std::ostream& out) 
 
     if (command == "tick") {
         long count = 1;
-        if (w.size() > 2) return "tick takes at most one number";
-        if (w.size() == 2) {
-            auto [end, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), count);
-            if (ec != std::errc{} || end != w[1].data() + w[1].size() || count < 0)
-                return "tick needs a whole number of ticks, not \"" + w[1] + "\"";
-        }
+        if (std::string error = readTickCount(w, count); !error.empty()) return error;
         for (long i = 0; i < count; ++i) stage_.tick();
         return "";
     }
@@ -108,7 +132,7 @@ std::string HeadlessDriver::execute(const std::string& line, std::ostream& out) 
     }
     if (command == "drag") {
         Point by;
-        if (w.size() != 4 || !readNumber(w[2], by.x) || !readNumber(w[3], by.y)) return "drag needs a name, DX and DY";
+        if (w.size() != 4 || !readCoordinate(w[2], by.x) || !readCoordinate(w[3], by.y)) return "drag needs a name and finite DX and DY";
         Node* target = stage_.find(w[1]);
         if (!target) return "no control named \"" + w[1] + "\" is shown";
         std::optional<Point> from = visibleCentre(*target);
@@ -121,7 +145,7 @@ std::string HeadlessDriver::execute(const std::string& line, std::ostream& out) 
     }
     if (command == "tap" || command == "down" || command == "move" || command == "up") {
         Point p;
-        if (!readPoint(w, p)) return command + " needs X and Y stage coordinates";
+        if (std::string error = readPoint(w, p); !error.empty()) return error;
         if (command == "tap") {
             input_.press(0, p, now());
             input_.release(0, p, now());
@@ -140,9 +164,7 @@ std::string HeadlessDriver::execute(const std::string& line, std::ostream& out) 
         std::size_t nameAt = line.find(w[1], line.find("type") + 4);
         std::size_t textAt = nameAt + w[1].size();
         std::string text = textAt < line.size() ? line.substr(textAt + 1) : "";
-        if (!typeIntoField(w[1], text))
-            return "no number field named \"" + w[1] + "\" is shown";
-        return "";
+        return typeIntoField(w[1], text);
     }
     if (command == "shot") {
         if (w.size() != 2) return "shot needs one file name";
@@ -151,7 +173,7 @@ std::string HeadlessDriver::execute(const std::string& line, std::ostream& out) 
     }
     if (command == "state") {
         if (w.size() != 1) return "state takes nothing";
-        out << describeState(stage_, extras_).dump() << std::endl;
+        out << stateLine(stage_, extras_) << std::endl;
         return "";
     }
     return "unknown command \"" + command + "\"";

@@ -1,12 +1,13 @@
 // HeadlessDriver: runs the program without a window from a script, one command per line.
 //
-//   tick [N]        advance N display ticks (default 1)
+//   tick [N]        advance N display ticks (default 1, at most 1,000,000)
 //   tap NAME        tap the control of that instance name on what is shown (any depth)
-//   tap X Y         tap at stage coordinates
+//   tap X Y         tap at stage coordinates (finite numbers)
 //   down X Y | move X Y | up X Y    touch-begin, move and touch-end of one finger
 //   down NAME | up NAME             touch-begin / touch-end at the centre of a control's visible part
 //   drag NAME DX DY                 touch-begin there, moves in steps to DX, DY away, touch-end
-//   type NAME TEXT  set the text of a number field (TEXT is the rest of the line)
+//   type NAME TEXT  type TEXT into the emptied number field as a keyboard would (TEXT is the
+//                   rest of the line): valid UTF-8 only, cut to the field's cap
 //   shot FILE       write what is shown as a PNG, at stage size
 //   state           print one line of JSON
 //
@@ -40,7 +41,8 @@ private:
     // Carries out one line; returns an error message, empty on success.
     std::string execute(const std::string& line, std::ostream& out);
     InputRouter::Millis now() const;
-    bool typeIntoField(const std::string& name, const std::string& text);
+    // Returns an error message, empty on success.
+    std::string typeIntoField(const std::string& name, const std::string& text);
 
     Stage& stage_;
     InputRouter& input_;

@@ -76,4 +76,8 @@ nlohmann::ordered_json describeState(const Stage& stage, const StateExtras& extr
     return state;
 }
 
+std::string stateLine(const Stage& stage, const StateExtras& extras) {
+    return describeState(stage, extras).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 }  // namespace bodyguide

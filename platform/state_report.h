@@ -19,5 +19,8 @@ struct StateExtras {
 };
 
 nlohmann::ordered_json describeState(const Stage& stage, const StateExtras& extras);
+// The state written as one line of JSON. Any text in it that is not valid UTF-8 is written with
+// U+FFFD in place of its bad bytes, so writing the line never throws.
+std::string stateLine(const Stage& stage, const StateExtras& extras);
 
 }  // namespace bodyguide

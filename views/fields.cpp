@@ -1,6 +1,7 @@
 #include "views/fields.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "views/paged_view.h"
 #include "views/stage.h"
@@ -9,6 +10,49 @@ namespace bodyguide {
 
 namespace {
 bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// What a UTF-8 lead byte announces: the sequence's length, the bits it carries, and the smallest
+// code point that needs that length (anything below is an overlong form). Length 0: not a lead.
+struct Lead {
+    std::size_t length;
+    char32_t bits;
+    char32_t smallest;
+};
+
+Lead readLead(unsigned char byte) {
+    if (byte < 0x80) return {1, byte, 0};
+    if ((byte & 0xE0) == 0xC0) return {2, byte & 0x1Fu, 0x80};
+    if ((byte & 0xF0) == 0xE0) return {3, byte & 0x0Fu, 0x800};
+    if ((byte & 0xF8) == 0xF0) return {4, byte & 0x07u, 0x10000};
+    return {0, 0, 0};
+}
+
+// The length of the UTF-8 character that starts at `at`; 0 when the bytes there are not one (a
+// stray continuation byte, a cut sequence, an overlong form, a surrogate, past U+10FFFF).
+std::size_t characterLength(const std::string& text, std::size_t at) {
+    const Lead lead = readLead(static_cast<unsigned char>(text[at]));
+    if (lead.length == 0 || text.size() - at < lead.length) return 0;
+    char32_t code = lead.bits;
+    for (std::size_t i = 1; i < lead.length; ++i) {
+        if (!continuation(text[at + i])) return 0;
+        code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code < lead.smallest || code > 0x10FFFF || surrogate ? 0 : lead.length;
+}
+
+// The byte length of the longest run of whole characters from the start of `text` that fits in
+// `room` bytes; nothing when any part of `text` is not valid UTF-8.
+std::optional<std::size_t> fittingPrefix(const std::string& text, std::size_t room) {
+    std::size_t fits = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = characterLength(text, at);
+        if (length == 0) return std::nullopt;
+        at += length;
+        if (at <= room) fits = at;
+    }
+    return fits;
+}
 }  // namespace
 
 NumberField::NumberField(Stage& stage, const NumberFieldSpec& spec)
@@ -22,17 +66,25 @@ void NumberField::changed() {
     stage().markChanged();
 }
 
-void NumberField::setText(std::string text) {
-    text_ = std::move(text);
-    caret_ = text_.size();
-    changed();
+bool NumberField::setText(const std::string& text) {
+    if (!fittingPrefix(text, maxLength)) return false;  // checked first, so a refusal changes nothing
+    text_.clear();
+    caret_ = 0;
+    if (text.empty()) {
+        changed();
+        return true;
+    }
+    return insert(text);
 }
 
-void NumberField::insert(const std::string& typed) {
-    if (typed.empty() || text_.size() + typed.size() > maxLength) return;
-    text_.insert(caret_, typed);
-    caret_ += typed.size();
+bool NumberField::insert(const std::string& typed) {
+    const std::optional<std::size_t> fits = fittingPrefix(typed, maxLength - text_.size());
+    if (!fits) return false;
+    if (*fits == 0) return true;  // nothing typed, or a full field: nothing changes
+    text_.insert(caret_, typed, 0, *fits);
+    caret_ += *fits;
     changed();
+    return true;
 }
 
 void NumberField::backspace() {

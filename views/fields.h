@@ -2,7 +2,11 @@
 // whole lines, and a panel that one finger drags within bounds.
 //
 // NumberField holds the typed text and a caret; the platform feeds it keystrokes while it has the
-// focus. ScrollTextView is a named block whose first visible line (from 1) code sets and the field
+// focus. It is the edge where typed text enters: text that is not valid UTF-8 is refused whole and
+// the field keeps what it had, and the text never grows past maxLength bytes: typing that would
+// pass it is cut after the last whole character that fits.
+//
+// ScrollTextView is a named block whose first visible line (from 1) code sets and the field
 // clamps, between 1 and the last position at which the final line is in view; it measures its
 // lines through the TextMeasure the stage is given. DragPanel follows the touch point that began
 // its drag, its x held and its y kept within its bounds, until that touch point lifts.
@@ -46,11 +50,13 @@ public:
 
     const std::string& text() const { return text_; }
     bool isEmpty() const { return text_.empty(); }
-    // Sets the whole text, the caret at its end (the driver's "type", and code).
-    void setText(std::string text);
+    // Replaces the whole text as typing `text` into the emptied field would, the caret at its end
+    // (the driver's "type", and code); false when refused, the field unchanged.
+    bool setText(const std::string& text);
     void clear() { setText(""); }
-    // Typing: inserts at the caret (UTF-8), deletes the character before it, moves it.
-    void insert(const std::string& typed);
+    // Typing: inserts at the caret what fits of `typed` (false, inserting nothing, when it is not
+    // valid UTF-8), deletes the character before the caret, moves the caret by characters.
+    bool insert(const std::string& typed);
     void backspace();
     void moveCaret(int characters);
     std::size_t caret() const { return caret_; }  // a byte offset into text()

@@ -22,6 +22,7 @@ FontCatalog FontCatalog::load(const std::string& file) {
     }
     JsonReader list = root.field("fonts");
     FontCatalog catalog;
+    catalog.file_ = file;
     for (std::size_t i = 0; i < list.size(); ++i) {
         JsonReader r = list.at(i);
         EmbeddedFont font;

@@ -33,9 +33,12 @@ public:
     // The first resource of that family (the home-exercise module carries a second one).
     const EmbeddedFont* byFamily(const std::string& family) const;
     const std::vector<EmbeddedFont>& fonts() const { return fonts_; }
+    // The font map file the catalog was read from, for messages; empty for one built in code.
+    const std::string& file() const { return file_; }
 
 private:
     std::vector<EmbeddedFont> fonts_;
+    std::string file_;
 };
 
 }  // namespace bodyguide

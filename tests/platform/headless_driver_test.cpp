@@ -13,6 +13,7 @@
 #include "views/font_catalog.h"
 #include "views/paged_view.h"
 #include "views/scene_loader.h"
+#include "views/view_kinds.h"
 
 namespace bodyguide {
 namespace {
@@ -109,6 +110,58 @@ TEST_F(HeadlessDriverTest, TheFirstCommandThatCannotBeCarriedOutStopsWithItsLine
 TEST_F(HeadlessDriverTest, TypeHandsTheRestOfTheLineToTheField) {
     EXPECT_EQ(lastState("tap demoNext\ntap demoNext\ntype demoField  7.5 ")["fields"]["demoField"], " 7.5 ");
     EXPECT_EQ(lastState("type demoField")["fields"]["demoField"], "");
+}
+
+TEST_F(HeadlessDriverTest, CommandsPastTheirBoundsAreRefusedBeforeAnythingRuns) {
+    const struct {
+        std::string line;
+        std::string message;
+    } cases[] = {
+        {"tick 1000001", "tick takes at most 1000000 ticks at a time, not \"1000001\""},
+        {"tick 99999999999999999999", "tick takes at most 1000000 ticks at a time, not \"99999999999999999999\""},
+        {"tick -99999999999999999999", "tick needs a whole number of ticks, not \"-99999999999999999999\""},
+        {"tap nan nan", "tap needs finite numbers for X and Y, not \"nan\""},
+        {"tap inf 0", "tap needs finite numbers for X and Y, not \"inf\""},
+        {"tap 40 -infinity", "tap needs finite numbers for X and Y, not \"-infinity\""},
+        {"down NaN 440", "down needs finite numbers for X and Y, not \"NaN\""},
+        {"move 40 1e999", "move needs finite numbers for X and Y, not \"1e999\""},
+        {"up 0x10 440", "up needs finite numbers for X and Y, not \"0x10\""},
+        {"tap 40,5 440", "tap needs finite numbers for X and Y, not \"40,5\""},
+    };
+    for (const auto& c : cases) {
+        Run r = run(c.line + "\nstate\n");
+        EXPECT_EQ(r.code, 2) << c.line;
+        EXPECT_EQ(r.errors, "line 1: " + c.message + "\n");
+        EXPECT_TRUE(r.out.empty()) << c.line;
+    }
+    EXPECT_EQ(stage.ticks(), 0u);
+    EXPECT_EQ(stage.root()->currentPage(), 1) << "no tap reached demoNext at (40, 440)";
+    EXPECT_EQ(lastState("tick 1000000")["tick"], 1000000) << "the bound itself is allowed";
+}
+
+TEST_F(HeadlessDriverTest, TypeTypesAsAKeyboardWouldUpToTheFieldsCap) {
+    std::string sevens;  // Arabic-Indic digits, two bytes each
+    for (int i = 0; i < 16; ++i) sevens += "٧";
+    const std::string toField = "tap demoNext\ntap demoNext\ntype demoField ";
+    EXPECT_EQ(lastState(toField + std::string(40, '1'))["fields"]["demoField"], std::string(32, '1'));
+    EXPECT_EQ(lastState(toField + "1" + sevens)["fields"]["demoField"], "1" + sevens.substr(2))
+        << "cut after the last whole character that fits";
+}
+
+TEST_F(HeadlessDriverTest, TypeRefusesTextThatIsNotValidUtf8AndTheFieldKeepsItsText) {
+    Run r = run("tap demoNext\ntap demoNext\ntype demoField 75\ntype demoField \xff\nstate\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.errors, "line 4: the text typed into \"demoField\" is not valid UTF-8; the field keeps its text\n");
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(lastState("")["fields"]["demoField"], "75");
+}
+
+TEST_F(HeadlessDriverTest, TheStateLineWritesBadBytesInCodeSetTextsAsReplacementCharacters) {
+    run("tap demoNext\ntap demoNext\n");
+    auto* result = stage.root()->findBlock("demoResult");
+    ASSERT_NE(result, nullptr);
+    result->replaceText("7\xff\xfe");
+    EXPECT_EQ(lastState("")["texts"]["demoResult"], "7\uFFFD\uFFFD");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <any>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,8 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine.h"
 #include "platform/font_registry.h"
 #include "platform/text_engine.h"
+#include "views/content_error.h"
 
 // Under LeakSanitizer: Pango loads fontconfig's default configuration once per process (FcInit),
 // and fontconfig keeps a few hundred bytes of it to the end; that is not ours to free.
@@ -588,6 +592,78 @@ TEST(FontRegistryTest, ALayoutMadeBeforeARegistrationIsRedoneByTheInstanceCache)
     Image after(300, 60);
     engine.draw(after.cr(), b, 0, 0, cache, 0);
     EXPECT_FALSE(after.inkWhere(isRed).empty());
+}
+
+// A content folder of this test's own, laid out as the build lays it out: a font map listing a
+// good resource and one whose second file, fonts/Broken.ttf, starts as a sound copy of a font.
+class FontFileFaultTest : public ::testing::Test {
+protected:
+    FontFileFaultTest() {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder + "/fonts");
+        std::filesystem::copy_file(amiri, folder + "/fonts/Amiri-Regular.ttf");
+        std::filesystem::copy_file(amiri, broken);
+        std::ofstream(folder + "/fonts.json") << R"({
+          "packaged": [{"file": "fonts/Amiri-Regular.ttf", "from": "/usr/share/fonts/Amiri-Regular.ttf"},
+                       {"file": "fonts/Broken.ttf", "from": "/usr/share/fonts/Broken.ttf"}],
+          "fonts": [{"resource": "Good", "family": "A", "weight": "normal", "substitutes": ["Amiri"],
+                     "files": ["fonts/Amiri-Regular.ttf"]},
+                    {"resource": "Bad", "family": "B", "weight": "normal", "substitutes": ["Amiri"],
+                     "files": ["fonts/Amiri-Regular.ttf", "fonts/Broken.ttf"]}]})";
+    }
+    ~FontFileFaultTest() override { std::filesystem::remove_all(folder); }
+
+    // The message of the ContentError `action` throws; empty when it throws none.
+    static std::string contentFault(const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const ContentError& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    const std::string amiri = std::string(BODYGUIDE_BUILT_CONTENT) + "/fonts/Amiri-Regular.ttf";
+    // A folder of the test's own: tests run side by side.
+    static std::string ownFolder() {
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        return (std::filesystem::path(::testing::TempDir()) / ("font-fault-" + test)).string();
+    }
+
+    const std::string folder = ownFolder();
+    const std::string broken = folder + "/fonts/Broken.ttf";
+    const std::string message = folder + "/fonts.json: /fonts/1/files/1: cannot read the font file " + broken;
+};
+
+TEST_F(FontFileFaultTest, AListedFileThatCannotBeReadAsAFontStopsTheStart) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> breakFile;
+    } cases[] = {
+        {"missing", [](const std::string& f) { std::filesystem::remove(f); }},
+        {"empty", [](const std::string& f) { std::ofstream(f, std::ios::trunc); }},
+        {"not a font", [](const std::string& f) { std::ofstream(f, std::ios::trunc) << "no font here"; }},
+        {"a folder", [](const std::string& f) {
+             std::filesystem::remove(f);
+             std::filesystem::create_directory(f);
+         }},
+    };
+    EXPECT_EQ(contentFault([&] { Engine engine(folder, 30); }), "") << "sound files start";
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(broken);
+        std::filesystem::copy_file(amiri, broken);
+        c.breakFile(broken);
+        EXPECT_EQ(contentFault([&] { Engine engine(folder, 30); }), message) << c.what;
+    }
+}
+
+TEST_F(FontFileFaultTest, AFileThatGoesAfterTheStartIsAContentErrorWhenAViewRegistersIt) {
+    FontCatalog catalog = FontCatalog::load(folder + "/fonts.json");
+    FontRegistry fonts{catalog, folder};
+    ASSERT_EQ(contentFault([&] { fonts.checkFiles(); }), "");
+    fonts.registerFont("Good");
+    std::filesystem::remove(broken);
+    EXPECT_EQ(contentFault([&] { fonts.registerFont("Bad"); }), message);
 }
 
 }  // namespace
