@@ -70,6 +70,8 @@ nlohmann::ordered_json describeState(const Stage& stage, const StateExtras& extr
     state["modules"] = nlohmann::ordered_json::array();
     if (stage.root()) {
         Describer describer(state);
+        // Retired module containers first: they are the older ones, emptied for good.
+        stage.root()->forEachRetiredChild([&](Node& child) { child.accept(describer); });
         stage.root()->accept(describer);
     }
 

@@ -38,7 +38,7 @@ ModuleContainer::~ModuleContainer() {
 }
 
 unsigned ModuleContainer::beginLoad() {
-    unload();
+    discardView();
     state_ = ModuleState::Loading;
     return ++loadNumber_;
 }
@@ -53,6 +53,12 @@ void ModuleContainer::show(std::shared_ptr<PagedView> view, std::shared_ptr<void
 }
 
 void ModuleContainer::unload() {
+    discardView();
+    // An emptied container is never filled again (each visit makes a new one): it steps aside.
+    if (parent()) parent()->retireChild(this);
+}
+
+void ModuleContainer::discardView() {
     Stage::Batch batch(stage());
     ++loadNumber_;  // a load still under way no longer counts
     state_ = ModuleState::Empty;

@@ -31,11 +31,14 @@ public:
     // Shows a loaded module's view, started on its page 1. `code` keeps the module's code loaded
     // for as long as the view lives.
     void show(std::shared_ptr<PagedView> view, std::shared_ptr<void> code);
-    // Discards the module's view (its code goes after it); an empty container stays empty.
+    // Discards the module's view (its code goes after it) and retires the container in its
+    // parent; an empty container stays empty.
     void unload();
     PagedView* moduleView() const { return view_.get(); }
 
 private:
+    void discardView();
+
     ModuleState state_ = ModuleState::Empty;
     unsigned loadNumber_ = 0;
     std::shared_ptr<PagedView> view_;

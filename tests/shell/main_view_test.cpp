@@ -211,11 +211,14 @@ TEST_F(SupportedAdsTest, TheBannerStartsOnceAndEachPointRequestsOneInterstitial)
 TEST_F(MainViewTest, TheModuleLoadsOnEveryEntryAndTheExitUnloadsIt) {
     toMainMenu();
     tap("mailn9");
+    // Every container stays: the emptied ones retired (no longer drawn or hit), oldest first.
     auto containers = [this] {
         std::vector<ModuleContainer*> out;
-        main().forEachChild([&](Node& n) {
+        auto take = [&](Node& n) {
             if (auto* c = dynamic_cast<ModuleContainer*>(&n)) out.push_back(c);
-        });
+        };
+        main().forEachRetiredChild(take);
+        main().forEachChild(take);
         return out;
     };
     ASSERT_EQ(containers().size(), 1u);
@@ -233,6 +236,24 @@ TEST_F(MainViewTest, TheModuleLoadsOnEveryEntryAndTheExitUnloadsIt) {
     EXPECT_EQ(screen(), 2);
     tap("mailn1");  // the emptied containers let taps through
     EXPECT_EQ(screen(), 23);
+}
+
+// Emptied containers are set aside: however many visits, a frame visits only what is live.
+TEST_F(MainViewTest, EmptiedContainersStayButAreNotWalkedByFrames) {
+    toMainMenu();
+    for (int visit = 0; visit < 60; ++visit) {
+        tap("mailn9");
+        tap("rttr1");
+    }
+    std::size_t live = 0, retired = 0;
+    main().forEachChild([&](Node& n) { live += dynamic_cast<ModuleContainer*>(&n) != nullptr; });
+    main().forEachRetiredChild([&](Node&) { ++retired; });
+    EXPECT_EQ(live, 0u);
+    EXPECT_EQ(retired, 60u);
+    tap("mailn9");
+    live = 0;
+    main().forEachChild([&](Node& n) { live += dynamic_cast<ModuleContainer*>(&n) != nullptr; });
+    EXPECT_EQ(live, 1u);
 }
 
 class MissingModuleTest : public ShellFixture {
