@@ -3,6 +3,7 @@
 #include "articles/article_reader.h"
 #include "exercises/exercise_set.h"
 #include "sections/calculator_view.h"
+#include "sections/drag_tables.h"
 #include "sections/overlay_menu.h"
 #include "shell/section_stand_ins.h"
 
@@ -32,12 +33,14 @@ std::unique_ptr<RecordingBrowser> chooseBrowser(bool system) {
 void startMainView(Engine& engine, const ShellServices& services, const ShellSettings& settings) {
     addExerciseSetKind(engine.loader);
     addArticleKind(engine.loader);
+    addTableKinds(engine.loader);
     ViewSpecPtr root = engine.loader.load(mainSceneFile);  // a content fault stops here, before anything runs
     installExerciseSetBehaviour(engine.stage);
     installSectionStandIns(engine.stage);
     installCalculatorView(engine.stage);
     installSectionMenus(engine.stage, screen::mainMenu);
     installArticleReader(engine.stage);
+    installDragTables(engine.stage);
     installShell(engine.stage, services, settings);
     engine.stage.start(root);
 }

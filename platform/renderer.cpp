@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "platform/icons.h"
 #include "views/fields.h"
@@ -92,7 +94,12 @@ public:
         if (!cached.has_value()) cached = r_.text_.layout(scroll.block());
         std::any_cast<std::shared_ptr<const TextLayout>&>(cached)->draw(cr_, x(scroll), y(scroll), scroll.firstVisibleLine() - 1);
     }
-    void visit(DragPanel& drag) override { r_.drawPicture(cr_, drag.face(), drag.bounds(), false); }
+    void visit(DragPanel& drag) override {
+        if (drag.spec().table)
+            r_.drawTable(cr_, drag);
+        else
+            r_.drawPicture(cr_, drag.face(), drag.bounds(), false);
+    }
 
 private:
     static bool fontsReady(const Node& node) { return !node.parent() || node.parent()->fontsReady(); }
@@ -186,6 +193,147 @@ void Renderer::drawPlaceholder(cairo_t* cr, const std::string& caption, const Re
         drawCaption(cr, captionBlock(caption, textBox), textBox.x, textBox.y);
     }
     cairo_restore(cr);
+}
+
+namespace {
+
+constexpr double tileHeight = 240;
+constexpr const char* tableFamily = "ae_AlMohanad";
+
+// The drawn tiles of one table at one device scale, freed with the panel that keeps them.
+struct TableTiles {
+    double scale = 0;
+    std::map<int, cairo_surface_t*> tiles;
+    TableTiles() = default;
+    TableTiles(const TableTiles&) = delete;
+    TableTiles& operator=(const TableTiles&) = delete;
+    ~TableTiles() {
+        for (auto& [index, surface] : tiles) cairo_surface_destroy(surface);
+    }
+};
+
+void fillRow(cairo_t* cr, double y, double width, double height, double r, double g, double b) {
+    cairo_rectangle(cr, 0, y, width, height);
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_fill(cr);
+}
+
+TextBlock cellBlock(const std::string& text, double width, double height, int size, Colour colour, Align align) {
+    TextBlock block;
+    block.width = width;
+    block.height = height;
+    block.verticalAlign = VerticalAlign::Middle;
+    TextRun run{text, tableFamily, size, Weight::Normal, colour, 100};
+    block.paragraphs.push_back(Paragraph{align, LastLineAlign::Center, {run}});
+    return block;
+}
+
+}  // namespace
+
+void Renderer::drawTable(cairo_t* cr, DragPanel& panel) {
+    const DataTable& table = *panel.spec().table;
+    const Rect box = panel.bounds();
+    const Rect area = panel.visibleArea();
+    const double top = std::max({area.y, box.y, 0.0}), bottom = std::min({area.y + area.height, box.y + box.height, Stage::height});
+    if (top >= bottom) return;
+    double scale = 1, unused = 0;
+    cairo_user_to_device_distance(cr, &scale, &unused);
+    scale = std::max(std::abs(scale), 1.0);
+    auto& cache = panel.drawCache();
+    auto* tiles = std::any_cast<std::shared_ptr<TableTiles>>(&cache);
+    if (!tiles || (*tiles)->scale != scale) {
+        cache = std::make_shared<TableTiles>();
+        tiles = std::any_cast<std::shared_ptr<TableTiles>>(&cache);
+        (*tiles)->scale = scale;
+    }
+    cairo_save(cr);
+    cairo_rectangle(cr, area.x, top, area.width, bottom - top);
+    cairo_clip(cr);
+    const int first = static_cast<int>(std::floor((top - box.y) / tileHeight));
+    const int last = static_cast<int>(std::floor((bottom - box.y - 1e-9) / tileHeight));
+    for (int index = std::max(first, 0); index <= last; ++index) {
+        const double tileTop = index * tileHeight;
+        if (tileTop >= table.height()) break;
+        cairo_surface_t*& tile = (*tiles)->tiles[index];
+        if (!tile) {
+            tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(box.width * scale)),
+                                              static_cast<int>(std::ceil(tileHeight * scale)));
+            cairo_t* tc = cairo_create(tile);
+            cairo_scale(tc, scale, scale);
+            paintTableTile(tc, table, box.width, tileTop, tileHeight);
+            cairo_destroy(tc);
+        }
+        blit(cr, tile, box.x, box.y + tileTop, scale);
+    }
+    // The column headings stay at the top of the viewport once the table is pulled up.
+    if (box.y + table.topMargin < top) {
+        cairo_surface_t*& header = (*tiles)->tiles[-1];
+        if (!header) {
+            header = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(box.width * scale)),
+                                                static_cast<int>(std::ceil(DataTable::headerHeight * scale)));
+            cairo_t* hc = cairo_create(header);
+            cairo_scale(hc, scale, scale);
+            paintTableTile(hc, table, box.width, table.topMargin, DataTable::headerHeight);
+            cairo_destroy(hc);
+        }
+        blit(cr, header, box.x, top, scale);
+    }
+    cairo_restore(cr);
+}
+
+void Renderer::blit(cairo_t* cr, cairo_surface_t* surface, double x, double y, double scale) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, 1 / scale, 1 / scale);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+// Paints the band of the table from `top` to `top + height` (table coordinates) with its top at 0.
+void Renderer::paintTableTile(cairo_t* cr, const DataTable& table, double width, double top, double height) {
+    const Colour ink{0x2b, 0x1b, 0x4b}, white{0xff, 0xff, 0xff}, muted{0x6a, 0x5a, 0x86};
+    cairo_translate(cr, 0, -top);
+    auto visible = [&](double y, double h) { return y + h > top && y < top + height; };
+    // Cells from the right: the first column at the right edge, as Arabic tables read.
+    auto drawCells = [&](const std::vector<std::string>& cells, double y, double h, int size, Colour colour) {
+        double right = width;
+        for (std::size_t c = 0; c < cells.size() && c < table.columnWidths.size(); ++c) {
+            const double w = table.columnWidths[c];
+            const Align align = c == 0 && &cells != &table.columns ? Align::End : Align::Center;
+            drawCaption(cr, cellBlock(cells[c], w - 12, h, size, colour, align), right - w + 6, y);
+            right -= w;
+        }
+    };
+    double y = table.topMargin;
+    if (visible(y, DataTable::headerHeight)) {
+        fillRow(cr, y, width, DataTable::headerHeight, 0.17, 0.11, 0.29);
+        drawCells(table.columns, y, DataTable::headerHeight, 24, white);
+    }
+    y += DataTable::headerHeight;
+    for (std::size_t i = 0; i < table.rows.size(); ++i, y += DataTable::rowHeight) {
+        if (!visible(y, DataTable::rowHeight)) continue;
+        const DataTable::Row& row = table.rows[i];
+        if (!row.heading.empty()) {
+            fillRow(cr, y, width, DataTable::rowHeight, 0.36, 0.17, 0.53);
+            drawCaption(cr, cellBlock(row.heading, width - 16, DataTable::rowHeight, 24, white, Align::End), 8, y);
+            continue;
+        }
+        const bool odd = i % 2 == 1;
+        fillRow(cr, y, width, DataTable::rowHeight, odd ? 0.93 : 0.99, odd ? 0.91 : 0.98, odd ? 0.97 : 1.0);
+        drawCells(row.cells, y, DataTable::rowHeight, 24, ink);
+    }
+    for (const std::string& note : table.notes) {
+        if (visible(y, DataTable::rowHeight)) {
+            fillRow(cr, y, width, DataTable::rowHeight, 0.97, 0.96, 0.99);
+            drawCaption(cr, cellBlock(note, width - 16, DataTable::rowHeight, 22, ink, Align::End), 8, y);
+        }
+        y += DataTable::rowHeight;
+    }
+    if (!table.source.empty() && visible(y, DataTable::rowHeight)) {
+        fillRow(cr, y, width, DataTable::rowHeight, 0.97, 0.96, 0.99);
+        drawCaption(cr, cellBlock(table.source, width - 16, DataTable::rowHeight, 18, muted, Align::Center), 8, y);
+    }
 }
 
 // A control without its artwork: a tile in the app's accent colour with a small mark and its

@@ -21,6 +21,9 @@
 
 namespace bodyguide {
 
+class DragPanel;
+struct DataTable;
+
 class Node;
 
 class Renderer {
@@ -52,6 +55,11 @@ private:
     void drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box, bool pressed, bool control = false);
     void drawNumberField(cairo_t* cr, class NumberField& field, const Rect& box);
     void drawPlaceholder(cairo_t* cr, const std::string& caption, const Rect& box);
+    // A drag panel's table from data: drawn in tiles at the device scale as they come into view,
+    // kept with the panel, so a drag only shifts what is drawn.
+    void drawTable(cairo_t* cr, DragPanel& panel);
+    static void blit(cairo_t* cr, cairo_surface_t* surface, double x, double y, double scale);
+    void paintTableTile(cairo_t* cr, const DataTable& table, double width, double top, double height);
     void drawButtonTile(cairo_t* cr, const std::string& caption, const Rect& box, bool pressed);
     void drawCaption(cairo_t* cr, const TextBlock& block, double x, double y);
 

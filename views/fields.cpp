@@ -135,8 +135,15 @@ void ScrollTextView::setFirstVisibleLine(int line) {
     stage().markChanged();
 }
 
-DragPanel::DragPanel(Stage& stage, const DragPanelSpec& spec)
-    : Node(stage, spec.name, spec.position, spec.width, spec.height), face_(spec.face) {}
+DragPanel::DragPanel(Stage& stage, std::shared_ptr<const DragPanelSpec> spec)
+    : Node(stage, spec->name, spec->position, spec->width, spec->height), spec_(std::move(spec)) {}
+
+Rect DragPanel::visibleArea() const {
+    if (!spec_->viewport) return {0, 0, Stage::width, Stage::height};
+    const Point origin = parent() ? parent()->stagePosition() : Point{};
+    const Rect& v = *spec_->viewport;
+    return {origin.x + v.x, origin.y + v.y, v.width, v.height};
+}
 
 void DragPanel::startDrag(const Event& touchBegin, Rect bounds) {
     const Point at = stagePosition();
@@ -162,6 +169,8 @@ void DragPanel::follow(int touchId, Point at) {
 
 NodePtr NumberFieldSpec::instantiate(Stage& stage) const { return std::make_shared<NumberField>(stage, *this); }
 NodePtr ScrollTextSpec::instantiate(Stage& stage) const { return std::make_shared<ScrollTextView>(stage, *this); }
-NodePtr DragPanelSpec::instantiate(Stage& stage) const { return std::make_shared<DragPanel>(stage, *this); }
+NodePtr DragPanelSpec::instantiate(Stage& stage) const {
+    return std::make_shared<DragPanel>(stage, std::static_pointer_cast<const DragPanelSpec>(shared_from_this()));
+}
 
 }  // namespace bodyguide

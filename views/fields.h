@@ -15,6 +15,7 @@
 #include <any>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,17 +101,47 @@ private:
     std::any layoutCache_;
 };
 
+// A table drawn from data in place of a picture: column headings, then rows, each either cells
+// (one per column, the first column at the right) or a heading across the table, then notes and
+// a source line. Every row, note and the source line take one row height.
+struct DataTable {
+    static constexpr double headerHeight = 56, rowHeight = 36;
+    struct Row {
+        std::string heading;              // a heading row: cells empty
+        std::vector<std::string> cells;
+    };
+    std::vector<std::string> columns;
+    std::vector<double> columnWidths;     // right to left, summing to the table's width
+    std::vector<Row> rows;
+    std::vector<std::string> notes;
+    std::string source;
+    double topMargin = 0;                 // blank room above the header
+
+    double height() const {
+        return topMargin + headerHeight + rowHeight * static_cast<double>(rows.size() + notes.size() + (source.empty() ? 0 : 1));
+    }
+};
+
 struct DragPanelSpec final : ObjectSpec {
     double width = 0, height = 0;
     PictureFace face;
+    std::shared_ptr<const DataTable> table;  // drawn instead of the face when present
+    std::optional<Rect> bounds;              // where a drag keeps it, in its view's coordinates
+    std::optional<Rect> viewport;            // what of it shows, in its view's coordinates
+    std::string touchBeginHandler, touchEndHandler;  // its handlers' names, if it is dragged
     NodePtr instantiate(Stage& stage) const override;
 };
 
 class DragPanel : public Node {
 public:
-    DragPanel(Stage& stage, const DragPanelSpec& spec);
+    DragPanel(Stage& stage, std::shared_ptr<const DragPanelSpec> spec);
     void accept(NodeVisitor& visitor) override { visitor.visit(*this); }
-    const PictureFace& face() const { return face_; }
+    const PictureFace& face() const { return spec_->face; }
+    const DragPanelSpec& spec() const { return *spec_; }
+    // The renderer's drawn table (tiles at device scale); it lives and dies with the panel.
+    std::any& drawCache() { return drawCache_; }
+    // The part of the stage it may show: its viewport, else everything.
+    Rect visibleArea() const;
 
     // Begins a drag by the event's touch point, keeping the offset between it and the panel;
     // `bounds` holds x, and y between bounds.y + bounds.height and bounds.y.
@@ -121,7 +152,8 @@ public:
     bool dragging() const { return dragging_; }
 
 private:
-    PictureFace face_;
+    std::shared_ptr<const DragPanelSpec> spec_;
+    std::any drawCache_;
     bool dragging_ = false;
     int touchId_ = 0;
     Point offset_;

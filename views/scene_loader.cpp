@@ -97,6 +97,14 @@ void checkContentPath(const JsonReader& r, const std::string& file, const char* 
 
 namespace {
 
+Rect readRect(const JsonReader& r) {
+    if (r.size() != 4) r.fail("must be [x, y, width, height]");
+    Rect rect{readCoordinate(r.at(0)), readCoordinate(r.at(1)), r.at(2).number(), r.at(3).number()};
+    if (std::abs(rect.width) > bounds::maxExtent || std::abs(rect.height) > bounds::maxExtent)
+        r.fail("width and height must lie within " + std::to_string(static_cast<long>(bounds::maxExtent)));
+    return rect;
+}
+
 bool onlySpaces(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
@@ -153,6 +161,7 @@ SceneLoader::SceneLoader(std::string contentRoot, const FontCatalog& fonts)
         spec->width = readPositive(o.field("width"));
         spec->height = readPositive(o.field("height"));
         spec->face = loader.parsePictureFace(o);
+        readDragFields(o, *spec);
         return spec;
     });
     addKind("panel", [](const JsonReader& o, const ViewSpec&, SceneLoader&) {
@@ -363,6 +372,18 @@ PictureFace SceneLoader::parsePictureFace(const JsonReader& r) const {
     if (!face.icon.empty() && std::find(knownIcons.begin(), knownIcons.end(), face.icon) == knownIcons.end())
         r.field("icon").fail("unknown icon " + quoteValue(face.icon));
     return face;
+}
+
+void readDragFields(const JsonReader& o, DragPanelSpec& spec) {
+    if (auto b = o.optionalField("bounds")) spec.bounds = readRect(*b);
+    if (auto v = o.optionalField("viewport")) spec.viewport = readRect(*v);
+    const bool begins = o.has("touchBegin"), ends = o.has("touchEnd");
+    if (begins != ends) o.fail("a dragged panel names both \"touchBegin\" and \"touchEnd\" handlers, or neither");
+    if (begins) {
+        spec.touchBeginHandler = o.field("touchBegin").string();
+        spec.touchEndHandler = o.field("touchEnd").string();
+        if (!spec.bounds) o.fail("a dragged panel needs its \"bounds\"");
+    }
 }
 
 TextLook SceneLoader::readBlockStyle(const JsonReader& r) const {

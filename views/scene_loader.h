@@ -104,5 +104,8 @@ double readCoordinate(const JsonReader& r);
 std::string readText(const JsonReader& r);                   // a shown text, of bounded length
 std::string quoteValue(const std::string& text);                 // a value in a message, cut to 80 characters
 void checkContentPath(const JsonReader& r, const std::string& file, const char* what);
+// A drag panel's optional "bounds", "viewport" (both [x, y, width, height] in its view's
+// coordinates) and its "touchBegin" and "touchEnd" handler names.
+void readDragFields(const JsonReader& object, struct DragPanelSpec& spec);
 
 }  // namespace bodyguide
