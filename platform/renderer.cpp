@@ -372,15 +372,8 @@ void Renderer::drawButtonTile(cairo_t* cr, const std::string& caption, const Rec
     cairo_restore(cr);
 }
 
-// Placeholder captions are laid out once per text and box and kept.
-void Renderer::drawCaption(cairo_t* cr, const TextBlock& block, double x, double y) {
-    const TextRun& run = block.paragraphs.front().runs.front();
-    std::string key = run.text + "|" + std::to_string(block.width) + "x" + std::to_string(block.height) + "|" +
-                      std::to_string(run.size) + "|" + std::to_string(run.colour ? run.colour->r : 0);
-    auto& layout = captions_[key];
-    if (!layout) layout = text_.layout(block);
-    layout->draw(cr, x, y);
-}
+// Captions and cells are laid out through the engine, which shares the layouts of equal blocks.
+void Renderer::drawCaption(cairo_t* cr, const TextBlock& block, double x, double y) { text_.layout(block)->draw(cr, x, y); }
 
 bool Renderer::writePng(const Stage& stage, const std::string& file) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(Stage::width),

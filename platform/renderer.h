@@ -48,6 +48,10 @@ public:
     // Writes what is shown as a PNG at stage size; false if the file cannot be written.
     bool writePng(const Stage& stage, const std::string& file);
 
+    // Paints the band of a table from `top` to `top + height` (table coordinates) with its top at
+    // the current origin: the drawing the tiles keep (and a whole table, for comparison).
+    void paintTableTile(cairo_t* cr, const DataTable& table, double width, double top, double height);
+
 private:
     class Painter;
     void drawNode(cairo_t* cr, Node& node);
@@ -59,13 +63,11 @@ private:
     // kept with the panel, so a drag only shifts what is drawn.
     void drawTable(cairo_t* cr, DragPanel& panel);
     static void blit(cairo_t* cr, cairo_surface_t* surface, double x, double y, double scale);
-    void paintTableTile(cairo_t* cr, const DataTable& table, double width, double top, double height);
     void drawButtonTile(cairo_t* cr, const std::string& caption, const Rect& box, bool pressed);
     void drawCaption(cairo_t* cr, const TextBlock& block, double x, double y);
 
     TextEngine& text_;
     PictureCache& pictures_;
-    std::map<std::string, std::shared_ptr<const TextLayout>> captions_;
     unsigned overlayRevision() const { return overlay_.revision ? overlay_.revision() : 0; }
 
     Overlay overlay_;

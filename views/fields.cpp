@@ -146,6 +146,8 @@ Rect DragPanel::visibleArea() const {
 }
 
 void DragPanel::startDrag(const Event& touchBegin, Rect bounds) {
+    // One finger holds a panel: a second finger's touch-begin does not take it over.
+    if (dragging_ && touchBegin.touchId != touchId_) return;
     const Point at = stagePosition();
     dragging_ = true;
     touchId_ = touchBegin.touchId;

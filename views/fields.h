@@ -144,7 +144,8 @@ public:
     Rect visibleArea() const;
 
     // Begins a drag by the event's touch point, keeping the offset between it and the panel;
-    // `bounds` holds x, and y between bounds.y + bounds.height and bounds.y.
+    // `bounds` holds x, and y between bounds.y + bounds.height and bounds.y. While one finger
+    // drags the panel, another finger's touch-begin changes nothing.
     void startDrag(const Event& touchBegin, Rect bounds);
     // Ends the drag begun by that touch point; any other touch point ends nothing.
     void stopDrag(int touchId);

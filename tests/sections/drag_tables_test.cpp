@@ -1,0 +1,137 @@
+// The calorie tables and the programmes on the real main view: which page each entry opens, the
+// drag within each panel's bounds, touches that must not move anything, and bad table files.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "sections/drag_tables.h"
+#include "tests/shell/shell_fixture.h"
+#include "views/content_error.h"
+#include "views/fields.h"
+#include "views/paged_view.h"
+
+namespace bodyguide::testing {
+namespace {
+
+// Page of the viewer -> panel and its travel.
+const std::map<int, std::pair<std::string, double>> panels{
+    {1, {"j1", 800}}, {2, {"j2", 755}}, {4, {"j3", 1850}}, {5, {"j4", 600}}, {6, {"j5", 920}}, {9, {"j6", 610}},
+    {11, {"j8", 400}}, {12, {"j9", 450}}, {13, {"j10", 300}}, {14, {"j11", 250}}, {16, {"j12", 600}}};
+
+class DragTablesTest : public ShellFixture {
+protected:
+    void openTable(int k) {
+        main().goToPage(screen::mainMenu);
+        tap("mailn8");
+        tap("sarat" + std::to_string(k));
+    }
+    DragPanel& panel(const std::string& name) { return get<DragPanel>(name); }
+    Point centreOf(const std::string& name) {
+        const Rect r = panel(name).visibleArea();
+        const Rect b = panel(name).bounds();
+        const double top = std::max(r.y, b.y), bottom = std::min(r.y + r.height, b.y + b.height);
+        return {b.x + b.width / 2, (top + bottom) / 2};
+    }
+    // One finger down on the panel, moved by (dx, dy) in steps, and lifted.
+    void drag(const std::string& name, double dx, double dy, int finger = 0) {
+        const Point from = centreOf(name);
+        app.input().press(finger, from, 0);
+        for (int step = 1; step <= 10; ++step) app.input().move(finger, {from.x + dx * step / 10, from.y + dy * step / 10});
+        app.input().release(finger, {from.x + dx, from.y + dy}, 100);
+    }
+};
+
+TEST_F(DragTablesTest, EveryEntryOpensItsTablePage) {
+    for (int k = 1; k <= 17; ++k) {
+        openTable(k);
+        EXPECT_EQ(screen(), screen::calorieTable) << k;
+        EXPECT_EQ(get("gadwel1").currentPage(), k);
+    }
+}
+
+TEST_F(DragTablesTest, EachPanelMovesOnlyVerticallyWithinItsTravel) {
+    for (const auto& [page, entry] : panels) {
+        const auto& [name, travel] = entry;
+        SCOPED_TRACE(name);
+        openTable(page);
+        EXPECT_EQ(panel(name).position().y, 0);
+        EXPECT_NEAR(panel(name).height(), 400 + travel, 36);  // the whole table is uncovered by one pull
+        drag(name, 0, -(travel + 500));
+        EXPECT_EQ(panel(name).position().y, -travel);
+        drag(name, 120, 2 * travel);  // sideways and down past the end
+        EXPECT_EQ(panel(name).position().x, 0);
+        EXPECT_EQ(panel(name).position().y, 0);
+        drag(name, 0, -100);
+        drag(name, 0, 0);  // a tap leaves it where it was
+        EXPECT_EQ(panel(name).position().y, -100);
+    }
+}
+
+TEST_F(DragTablesTest, PagesWithoutAPanelMoveNothing) {
+    for (int page : {3, 7, 8, 10, 15, 17}) {
+        openTable(page);
+        const Point inside{400, 250};
+        app.input().press(0, inside, 0);
+        app.input().move(0, {400, 100});
+        app.input().release(0, {400, 100}, 50);
+        get("gadwel1").forEachChild([&](Node& child) {
+            if (auto* table = dynamic_cast<DragPanel*>(&child)) EXPECT_EQ(table->position().y, 0) << page;
+        });
+    }
+}
+
+TEST_F(DragTablesTest, OnlyTheFingerThatBeganTheDragEndsIt) {
+    openTable(4);
+    const Point from = centreOf("j3");
+    app.input().press(0, from, 0);
+    app.input().press(1, {from.x + 100, from.y}, 0);
+    app.input().release(1, {from.x + 100, from.y}, 10);  // the other finger lifts
+    app.input().move(0, {from.x, from.y - 300});
+    EXPECT_EQ(panel("j3").position().y, -300);
+    app.input().release(0, {from.x, from.y - 300}, 20);
+    app.input().move(0, {from.x, from.y - 600});
+    EXPECT_EQ(panel("j3").position().y, -300);
+}
+
+TEST_F(DragTablesTest, LeavingDuringADragAndComingBackShowsThePlacedPosition) {
+    openTable(1);
+    const Point from = centreOf("j1");
+    app.input().press(0, from, 0);
+    app.input().move(0, {from.x, from.y - 250});
+    ASSERT_EQ(panel("j1").position().y, -250);
+    tap("back64");  // a second finger on the back control
+    app.input().move(0, {from.x, from.y - 400});
+    app.input().release(0, {from.x, from.y - 400}, 50);
+    ASSERT_EQ(screen(), screen::calorieList);
+    tap("sarat1");
+    EXPECT_EQ(panel("j1").position().y, 0);
+}
+
+TEST_F(DragTablesTest, ABadTableFileIsAContentErrorNamingFileAndPath) {
+    SceneLoader loader(BODYGUIDE_FIXTURES "/tables", app.engine().catalog);
+    addTableKinds(loader);
+    const struct {
+        const char* file;
+        const char* expected;
+    } cases[] = {
+        {"no-fat.json", "no-fat.json: /rows/0: missing field \"fat\""},
+        {"negative.json", "negative.json: /rows/1/protein: must not be negative"},
+        {"text-figure.json", "text-figure.json: /rows/0/kcal: must be a number"},
+        {"bad-code.json", "bad-code.json: /rows/0/code: \"X12\" is not a food code of the data"},
+        {"extra-column.json", "extra-column.json: /rows/0: unknown key \"fibre\""},
+    };
+    for (const auto& c : cases) {
+        const std::string scene = R"({"pageCount": 1, "fonts": ["Font3_12"], "objects": [{"kind": "calorie-table", "pages": 1,
+            "x": 0, "y": 0, "width": 776, "file": ")" + std::string(c.file) + R"("}]})";
+        try {
+            loader.loadText(scene, "tables.json");
+            ADD_FAILURE() << "loaded " << c.file;
+        } catch (const ContentError& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(c.expected));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace bodyguide::testing
