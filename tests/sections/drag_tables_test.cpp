@@ -108,6 +108,46 @@ TEST_F(DragTablesTest, LeavingDuringADragAndComingBackShowsThePlacedPosition) {
     EXPECT_EQ(panel("j1").position().y, 0);
 }
 
+// The programmes: each panel held at its own x, between its own bounds.
+TEST_F(DragTablesTest, EachProgrammePanelKeepsItsOwnBounds) {
+    const struct {
+        const char *entry, *panel;
+        int page;
+        double x, low, travel;
+    } programmes[] = {{"gad1", "gadwel1", 2, -956.6, 0, 820}, {"gad2", "gadwel2", 3, -956.35, -158.85, 2310},
+                      {"gad3", "gadwel3", 4, -957.75, -146.65, 520}};
+    for (const auto& p : programmes) {
+        SCOPED_TRACE(p.panel);
+        main().goToPage(screen::mainMenu);
+        tap("mailn3");
+        tap(p.entry);
+        ASSERT_EQ(get("gady1").currentPage(), p.page);
+        EXPECT_EQ(panel(p.panel).position().x, p.x);
+        EXPECT_EQ(panel(p.panel).position().y, p.low);
+        drag(p.panel, 300, -(p.travel + 400));  // diagonal, past the end
+        EXPECT_EQ(panel(p.panel).position().x, p.x);
+        EXPECT_DOUBLE_EQ(panel(p.panel).position().y, p.low - p.travel);
+        drag(p.panel, 0, p.travel + 400);
+        EXPECT_EQ(panel(p.panel).position().y, p.low);
+    }
+}
+
+TEST_F(DragTablesTest, ABackTapDuringAProgrammeDragLeavesNoPanelAndNoDrag) {
+    main().goToPage(screen::mainMenu);
+    tap("mailn3");
+    tap("gad1");
+    const Point from = centreOf("gadwel1");
+    app.input().press(0, from, 0);
+    app.input().move(0, {from.x, from.y - 200});
+    tap("back42");
+    EXPECT_EQ(get("gady1").currentPage(), 1);
+    EXPECT_EQ(stage.find("gadwel1"), nullptr);
+    app.input().move(0, {from.x, from.y - 300});  // the finger still moving drags nothing
+    app.input().release(0, {from.x, from.y - 300}, 50);
+    tap("gad1");
+    EXPECT_EQ(panel("gadwel1").position().y, 0);  // reopened at its placed position
+}
+
 TEST_F(DragTablesTest, ABadTableFileIsAContentErrorNamingFileAndPath) {
     SceneLoader loader(BODYGUIDE_FIXTURES "/tables", app.engine().catalog);
     addTableKinds(loader);
