@@ -88,7 +88,10 @@ int runWindow(Application& app, std::chrono::steady_clock::time_point started) {
         std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - started;
         std::cerr << "first frame " << elapsed.count() << " ms after start\n";
     }
-    window.run([&app] { app.modules().deliverResults(); });
+    window.run([&app] {
+        app.modules().deliverResults();
+        app.engine().text.layOutAhead();  // spare time between frames
+    });
     return 0;
 }
 

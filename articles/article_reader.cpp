@@ -53,18 +53,8 @@ void addArticleKind(SceneLoader& loader) {
         const TextBlock look = l.parseTextBlock(o.field("look"), view.fonts);
         if (look.paragraphs.size() != 1 || look.paragraphs.front().runs.size() != 1)
             o.field("look").fail("the look of an article is one paragraph of one run");
-        JsonReader fileField = o.field("file");
-        checkContentPath(fileField, fileField.string(), "article");
-        const std::string file = l.contentRoot() + "/" + fileField.string();
         auto spec = std::make_shared<ScrollTextSpec>();
-        try {
-            nlohmann::json json = JsonReader::parseFile(file);
-            JsonReader article(json, file);
-            spec->block = loadArticle(article, look);
-            article.rejectUnknownKeys();
-        } catch (const ContentError& e) {
-            throw ContentError(std::string(e.what()) + " (named at " + o.file() + ": " + fileField.path() + ")");
-        }
+        spec->block = l.readNamedFile(o.field("file"), "article", [&](const JsonReader& article) { return loadArticle(article, look); });
         return spec;
     });
 }

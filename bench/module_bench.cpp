@@ -7,35 +7,15 @@
 #include <chrono>
 #include <thread>
 
-#include "app/application.h"
+#include "bench/bench_app.h"
 #include "views/module_container.h"
 #include "views/paged_view.h"
 
 namespace bodyguide {
 namespace {
 
-struct Host {
-    Host() : app(options()) {
-        for (int i = 0; i < 49; ++i) app.stage().tick();
-    }
-    ~Host() { cairo_surface_destroy(surface); }
-    static ApplicationOptions options() {
-        ApplicationOptions o;
-        o.contentDir = BODYGUIDE_BUILT_CONTENT;
-        o.moduleFolder = BODYGUIDE_MODULE_FOLDER;
-        return o;
-    }
-    void frame() {
-        cairo_t* cr = cairo_create(surface);
-        app.renderer().draw(cr, app.stage());
-        cairo_destroy(cr);
-    }
-    void tap(const std::string& name) {
-        Node& node = *app.stage().find(name);
-        app.stage().deliver(node, Event{.kind = EventKind::Tap, .source = &node});
-    }
-    Application app;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 480);
+struct Host : BenchApp {
+    Host() : BenchApp(BODYGUIDE_MODULE_FOLDER) {}
 };
 
 void ShowMenu(benchmark::State& state) {

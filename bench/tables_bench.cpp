@@ -4,7 +4,7 @@
 
 #include <cairo.h>
 
-#include "app/application.h"
+#include "bench/bench_app.h"
 #include "views/fields.h"
 #include "views/paged_view.h"
 
@@ -12,34 +12,11 @@ namespace bodyguide {
 namespace {
 
 constexpr int tallest = 4;  // the page of the tallest table
-constexpr double scale = 2;
+constexpr double tableScale = 2;
 
-struct Tables {
-    Tables() : app(options()) {
-        for (int i = 0; i < 49; ++i) app.stage().tick();
-        app.main().goToPage(screen::calorieList);
-    }
-    ~Tables() { cairo_surface_destroy(surface); }
-    static ApplicationOptions options() {
-        ApplicationOptions o;
-        o.contentDir = BODYGUIDE_BUILT_CONTENT;
-        o.moduleFolder = "/nonexistent";
-        return o;
-    }
-    void frame() {
-        cairo_t* cr = cairo_create(surface);
-        cairo_scale(cr, scale, scale);
-        app.renderer().draw(cr, app.stage());
-        cairo_destroy(cr);
-    }
-    void tap(const std::string& name) {
-        Node& node = *app.stage().find(name);
-        app.stage().deliver(node, Event{.kind = EventKind::Tap, .source = &node});
-    }
+struct Tables : BenchApp {
+    Tables() : BenchApp("/nonexistent", tableScale) { app.main().goToPage(screen::calorieList); }
     DragPanel& panel() { return *app.main().findAs<DragPanel>("j3"); }
-
-    Application app;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800 * 2, 480 * 2);
 };
 
 void DragFrame(benchmark::State& state) {
@@ -79,14 +56,14 @@ void FullDrawTallest(benchmark::State& state) {
     t.tap("sarat" + std::to_string(tallest));
     const DataTable& table = *t.panel().spec().table;
     const double width = t.panel().width();
-    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width * scale),
-                                                        static_cast<int>(table.height() * scale));
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width * tableScale),
+                                                        static_cast<int>(table.height() * tableScale));
     for (auto _ : state) {
         state.PauseTiming();
         t.app.engine().text.forgetSharedLayouts();
         state.ResumeTiming();
         cairo_t* cr = cairo_create(whole);
-        cairo_scale(cr, scale, scale);
+        cairo_scale(cr, tableScale, tableScale);
         t.app.renderer().paintTableTile(cr, table, width, 0, table.height());
         cairo_destroy(cr);
     }

@@ -270,18 +270,7 @@ std::shared_ptr<ViewSpec> loadExerciseSet(const JsonReader& r, const SceneLoader
 
 void addExerciseSetKind(SceneLoader& loader, PageForm form) {
     loader.addKind(form == PageForm::Gym ? "exercise-set" : "home-set", [form](const JsonReader& o, const ViewSpec&, SceneLoader& l) {
-        JsonReader fileField = o.field("file");
-        checkContentPath(fileField, fileField.string(), "set");
-        const std::string file = l.contentRoot() + "/" + fileField.string();
-        try {
-            nlohmann::json json = JsonReader::parseFile(file);
-            JsonReader set(json, file);
-            auto view = loadExerciseSet(set, l, form);
-            set.rejectUnknownKeys();
-            return view;
-        } catch (const ContentError& e) {
-            throw ContentError(std::string(e.what()) + " (named at " + o.file() + ": " + fileField.path() + ")");
-        }
+        return l.readNamedFile(o.field("file"), "set", [&](const JsonReader& set) { return loadExerciseSet(set, l, form); });
     });
 }
 

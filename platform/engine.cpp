@@ -15,6 +15,7 @@ Engine::Engine(const std::string& contentDir, int tickRate)
       driver(stage, input, renderer, tickRate) {
     fonts.checkFiles();  // a font file that cannot be read stops the run here, before anything starts
     stage.setTextMeasure(&text);
+    driver.setAfterTick([this] { text.layOutAhead(); });
 }
 
 }  // namespace bodyguide

@@ -109,7 +109,10 @@ std::string HeadlessDriver::execute(const std::string& line, std::ostream& out) 
     if (command == "tick") {
         long count = 1;
         if (std::string error = readTickCount(w, count); !error.empty()) return error;
-        for (long i = 0; i < count; ++i) stage_.tick();
+        for (long i = 0; i < count; ++i) {
+            stage_.tick();
+            if (afterTick_) afterTick_();
+        }
         return "";
     }
     if (command == "tap" && w.size() == 2) {

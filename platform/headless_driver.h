@@ -34,6 +34,8 @@ public:
     void setStateExtras(StateExtras extras) { extras_ = std::move(extras); }
     // Runs before every command: work finished in the background is taken in between commands.
     void setBetweenCommands(std::function<void()> between) { between_ = std::move(between); }
+    // Runs after every simulated tick: the spare time the window has between frames.
+    void setAfterTick(std::function<void()> afterTick) { afterTick_ = std::move(afterTick); }
 
     int run(std::istream& script, std::ostream& out, std::ostream& errors);
 
@@ -50,6 +52,7 @@ private:
     int tickRate_;
     StateExtras extras_;
     std::function<void()> between_;
+    std::function<void()> afterTick_;
 };
 
 }  // namespace bodyguide

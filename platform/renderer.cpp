@@ -256,7 +256,7 @@ void Renderer::drawTable(cairo_t* cr, DragPanel& panel) {
         if (tileTop >= table.height()) break;
         cairo_surface_t*& tile = (*tiles)->tiles[index];
         if (!tile) {
-            tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(box.width * scale)),
+            tile = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(box.width * scale)),
                                               static_cast<int>(std::ceil(tileHeight * scale)));
             cairo_t* tc = cairo_create(tile);
             cairo_scale(tc, scale, scale);
@@ -269,7 +269,7 @@ void Renderer::drawTable(cairo_t* cr, DragPanel& panel) {
     if (box.y + table.topMargin < top) {
         cairo_surface_t*& header = (*tiles)->tiles[-1];
         if (!header) {
-            header = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(box.width * scale)),
+            header = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(box.width * scale)),
                                                 static_cast<int>(std::ceil(DataTable::headerHeight * scale)));
             cairo_t* hc = cairo_create(header);
             cairo_scale(hc, scale, scale);

@@ -99,6 +99,7 @@ void TextLayout::draw(cairo_t* cr, double x, double y, int firstLine) const {
     const double from = lines_.empty() ? margin : lines_[static_cast<std::size_t>(std::min<int>(firstLine, static_cast<int>(lines_.size()) - 1))].top;
     while (bottomSoFar() - from < height_ && growOne()) {
     }
+    if (paragraphs_.size() < block_.paragraphs.size()) engine_->noteGrowing(*this);
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rectangle(cr, 0, 0, width_, height_);
@@ -363,6 +364,21 @@ std::shared_ptr<const TextLayout> TextEngine::layout(const TextBlock& block) con
         recent_.pop_front();
     }
     return made;
+}
+
+void TextEngine::noteGrowing(const TextLayout& layout) const {
+    for (const auto& known : growing_)
+        if (known.lock().get() == &layout) return;
+    growing_.push_back(layout.weak_from_this());
+}
+
+bool TextEngine::layOutAhead() const {
+    while (!growing_.empty()) {
+        auto layout = growing_.front().lock();
+        if (layout && layout->growOne()) return true;
+        growing_.erase(growing_.begin());  // gone, or complete
+    }
+    return false;
 }
 
 void TextEngine::forgetSharedLayouts() const {

@@ -34,7 +34,7 @@ class TextEngine;
 // are first needed, in order: wrapping is per paragraph, so a layout grown paragraph by paragraph
 // is the same as one made whole. Drawing lays out only what reaches into the box; every other
 // question (line count, positions, heights) lays out the whole block first.
-class TextLayout {
+class TextLayout : public std::enable_shared_from_this<TextLayout> {
 public:
     ~TextLayout();
     TextLayout(const TextLayout&) = delete;
@@ -132,6 +132,10 @@ public:
     // The block laid out. Blocks of the same content and box share one layout: views are made
     // anew on every entry of their screen, and a repeated entry then costs no layout.
     std::shared_ptr<const TextLayout> layout(const TextBlock& block) const;
+    // Spare time: lays out the next paragraph of a block that drawing left partly laid out (the
+    // rest of an article below its box), so that a later scroll step finds it ready. Returns
+    // whether there was anything to do.
+    bool layOutAhead() const;
     // Forgets the shared layouts, so the next request for any block lays it out anew (benchmarks
     // of first layouts; layouts that blocks hold stay theirs).
     void forgetSharedLayouts() const;
@@ -162,6 +166,9 @@ private:
     mutable std::unordered_map<std::string_view, std::list<Recent>::iterator> recentByKey_;
     mutable std::size_t recentBytes_ = 0;
     mutable guint recentFontSerial_ = 0;
+    // Layouts that drawing left partly laid out, for layOutAhead.
+    mutable std::vector<std::weak_ptr<const TextLayout>> growing_;
+    void noteGrowing(const TextLayout& layout) const;
 };
 
 }  // namespace bodyguide

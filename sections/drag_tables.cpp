@@ -100,18 +100,8 @@ void addTableKind(SceneLoader& loader, const char* kind, Reader read) {
     loader.addKind(kind, [read](const JsonReader& o, const ViewSpec&, SceneLoader& l) {
         auto spec = std::make_shared<DragPanelSpec>();
         spec->width = readPositive(o.field("width"));
-        JsonReader fileField = o.field("file");
-        checkContentPath(fileField, fileField.string(), "table");
-        const std::string file = l.contentRoot() + "/" + fileField.string();
-        auto table = std::make_shared<DataTable>();
-        try {
-            nlohmann::json json = JsonReader::parseFile(file);
-            JsonReader reader(json, file);
-            *table = read(reader, spec->width);
-            reader.rejectUnknownKeys();
-        } catch (const ContentError& e) {
-            throw ContentError(std::string(e.what()) + " (named at " + o.file() + ": " + fileField.path() + ")");
-        }
+        auto table = std::make_shared<DataTable>(
+            l.readNamedFile(o.field("file"), "table", [&](const JsonReader& file) { return read(file, spec->width); }));
         if (auto margin = o.optionalField("topMargin")) table->topMargin = readPositive(*margin);
         spec->height = table->height();
         spec->table = table;

@@ -226,13 +226,17 @@ ViewSpecPtr SceneLoader::load(const std::string& relativePath) {
     return spec;
 }
 
+ContentError SceneLoader::namedAt(const ContentError& inner, const JsonReader& name) {
+    // The file's own message, with where it was named.
+    return ContentError(std::string(inner.what()) + " (named at " + name.file() + ": " + name.path() + ")");
+}
+
 ViewSpecPtr SceneLoader::loadNamed(const JsonReader& name) {
     checkContentPath(name, name.string(), "scene");
     try {
         return load(name.string());
     } catch (const ContentError& inner) {
-        // The nested file's own message, with where it was named.
-        throw ContentError(std::string(inner.what()) + " (named at " + name.file() + ": " + name.path() + ")");
+        throw namedAt(inner, name);
     }
 }
 

@@ -20,11 +20,24 @@
 #include <string>
 
 #include "views/content_bounds.h"
+#include "views/content_error.h"
 #include "views/font_catalog.h"
 #include "views/json_reader.h"
 #include "views/scene_spec.h"
 
 namespace bodyguide {
+
+// Field readers shared by the loaders of content kinds: each refuses what lies outside the
+// content bounds (views/content_bounds.h) with a message at the field's path.
+double readPositive(const JsonReader& r, double max = bounds::maxExtent);
+double readCoordinate(const JsonReader& r);
+std::string readText(const JsonReader& r);                   // a shown text, of bounded length
+std::string quoteValue(const std::string& text);                 // a value in a message, cut to 80 characters
+void checkContentPath(const JsonReader& r, const std::string& file, const char* what);
+// A drag panel's optional "bounds", "viewport" (both [x, y, width, height] in its view's
+// coordinates) and its "touchBegin" and "touchEnd" handler names.
+void readDragFields(const JsonReader& object, struct DragPanelSpec& spec);
+
 
 class SceneLoader;
 
@@ -62,6 +75,25 @@ public:
 
     void addKind(const std::string& kind, KindParser parser);
 
+    // Reads a data file that a field names (`what`: "set", "article", ...), a path inside the
+    // content folder, strictly: `read` gets the file's root reader and its result is returned;
+    // keys nobody read are refused; a fault inside says where the file was named.
+    template <class Read>
+    auto readNamedFile(const JsonReader& name, const char* what, Read read) const {
+        checkContentPath(name, name.string(), what);
+        const std::string file = root_ + "/" + name.string();
+        try {
+            nlohmann::json json = JsonReader::parseFile(file);
+            JsonReader reader(json, file);
+            auto result = read(reader);
+            reader.rejectUnknownKeys();
+            return result;
+        } catch (const ContentError& inner) {
+            throw namedAt(inner, name);
+        }
+    }
+    static ContentError namedAt(const ContentError& inner, const JsonReader& name);
+
     // Reads one text block; `fonts` are the embedded fonts that must cover its families.
     TextBlock parseTextBlock(const JsonReader& block, const std::vector<std::string>& fonts) const;
     PictureFace parsePictureFace(const JsonReader& face) const;
@@ -96,16 +128,5 @@ private:
     StyleTable styles_;  // the named styles of the file being read
     int depth_ = 0;
 };
-
-// Field readers shared by the loaders of content kinds: each refuses what lies outside the
-// content bounds (views/content_bounds.h) with a message at the field's path.
-double readPositive(const JsonReader& r, double max = bounds::maxExtent);
-double readCoordinate(const JsonReader& r);
-std::string readText(const JsonReader& r);                   // a shown text, of bounded length
-std::string quoteValue(const std::string& text);                 // a value in a message, cut to 80 characters
-void checkContentPath(const JsonReader& r, const std::string& file, const char* what);
-// A drag panel's optional "bounds", "viewport" (both [x, y, width, height] in its view's
-// coordinates) and its "touchBegin" and "touchEnd" handler names.
-void readDragFields(const JsonReader& object, struct DragPanelSpec& spec);
 
 }  // namespace bodyguide
