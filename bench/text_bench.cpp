@@ -61,7 +61,7 @@ void layoutUnseen(benchmark::State& state, TextBlock block) {
     const std::string stem = tail;
     for (auto _ : state) {
         tail = stem + " " + std::to_string(++serial);
-        benchmark::DoNotOptimize(engine().text.layout(block));
+        benchmark::DoNotOptimize(engine().text.layout(block)->lineCount());  // laid out whole, not lazily
     }
     state.counters["lines"] = engine().text.layout(block)->lineCount();
 }
