@@ -4,6 +4,7 @@
 #include "exercises/exercise_set.h"
 #include "sections/calculator_view.h"
 #include "sections/overlay_menu.h"
+#include "sections/reference_pages.h"
 #include "shell/section_stand_ins.h"
 
 namespace bodyguide {
@@ -31,6 +32,7 @@ std::unique_ptr<RecordingBrowser> chooseBrowser(bool system) {
 // Registers the content kinds and the code of every view, then starts the main view.
 void startMainView(Engine& engine, const ShellServices& services, const ShellSettings& settings) {
     addExerciseSetKind(engine.loader);
+    addReferencePageKinds(engine.loader);
     addArticleKind(engine.loader);
     ViewSpecPtr root = engine.loader.load(mainSceneFile);  // a content fault stops here, before anything runs
     installExerciseSetBehaviour(engine.stage);
