@@ -5,6 +5,7 @@
 #include "sections/calculator_view.h"
 #include "sections/overlay_menu.h"
 #include "sections/reference_pages.h"
+#include "sections/supplements.h"
 #include "shell/section_stand_ins.h"
 
 namespace bodyguide {
@@ -39,6 +40,7 @@ void startMainView(Engine& engine, const ShellServices& services, const ShellSet
     installSectionStandIns(engine.stage);
     installCalculatorView(engine.stage);
     installSectionMenus(engine.stage, screen::mainMenu);
+    installSupplements(engine.stage);
     installArticleReader(engine.stage);
     installShell(engine.stage, services, settings);
     engine.stage.start(root);

@@ -22,10 +22,6 @@ void backToRest(PagedView& page, const std::string& control, const std::string& 
 }  // namespace
 
 void installSectionStandIns(Stage& stage) {
-    stage.setBehaviour("ler1", [](PagedView& overlay) {
-        overlay.setEntryAction(1, [](PagedView& v) { v.hold(); });
-        overlay.setEntryAction(2, [](PagedView& v) { backToRest(v, "back23", "backk23", "ler1"); });
-    });
     stage.setBehaviour("gady1", [](PagedView& overlay) {
         overlay.setEntryAction(1, [](PagedView& v) { v.hold(); });
         // Detail page K + 1 shows programme K and its back control.
