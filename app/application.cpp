@@ -5,7 +5,8 @@
 #include "sections/calculator_view.h"
 #include "sections/drag_tables.h"
 #include "sections/overlay_menu.h"
-#include "shell/section_stand_ins.h"
+#include "sections/reference_pages.h"
+#include "sections/supplements.h"
 
 namespace bodyguide {
 
@@ -32,13 +33,14 @@ std::unique_ptr<RecordingBrowser> chooseBrowser(bool system) {
 // Registers the content kinds and the code of every view, then starts the main view.
 void startMainView(Engine& engine, const ShellServices& services, const ShellSettings& settings) {
     addExerciseSetKind(engine.loader);
+    addReferencePageKinds(engine.loader);
     addArticleKind(engine.loader);
     addTableKinds(engine.loader);
     ViewSpecPtr root = engine.loader.load(mainSceneFile);  // a content fault stops here, before anything runs
     installExerciseSetBehaviour(engine.stage);
-    installSectionStandIns(engine.stage);
     installCalculatorView(engine.stage);
     installSectionMenus(engine.stage, screen::mainMenu);
+    installSupplements(engine.stage);
     installArticleReader(engine.stage);
     installDragTables(engine.stage);
     installShell(engine.stage, services, settings);

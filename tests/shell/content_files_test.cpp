@@ -1,0 +1,104 @@
+// Every file under content/ loads strictly through the loader that reads it in the program:
+// a misspelt key, a bad value or a file no loader reads fails here.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+
+#include "articles/article_reader.h"
+#include "exercises/exercise_set.h"
+#include "sections/drag_tables.h"
+#include "sections/reference_pages.h"
+#include "tests/shell/shell_fixture.h"
+#include "views/content_error.h"
+
+namespace bodyguide::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ContentFilesTest : public ShellFixture {
+protected:
+    // Reads one data file (not a scene) strictly with `read`.
+    static void readStrictly(const std::string& file, const std::function<void(const JsonReader&)>& read) {
+        nlohmann::json json = JsonReader::parseFile(file);
+        JsonReader reader(json, file);
+        read(reader);
+        reader.rejectUnknownKeys();
+    }
+
+    // A data file placed by a one-object scene of its kind, as a scene file would place it.
+    void placeAlone(const std::string& kind, const std::string& relative, const std::string& extra) {
+        const std::string scene = R"({"pageCount": 1, "fonts": ["Font3_12"], "objects": [{"kind": ")" + kind +
+                                  R"(", "pages": 1, "x": 0, "y": 0, "file": ")" + relative + "\"" + extra + "}]}";
+        app.engine().loader.loadText(scene, "placing " + relative);
+    }
+};
+
+TEST_F(ContentFilesTest, EveryContentFileLoadsThroughItsLoader) {
+    const std::string root = BODYGUIDE_BUILT_CONTENT;
+    SceneLoader& scenes = app.engine().loader;
+    SceneLoader moduleScenes(root, app.engine().catalog);
+    addExerciseSetKind(moduleScenes, PageForm::Home);
+    const TextBlock articleLook = [] {
+        TextBlock look;
+        look.width = 700;
+        look.height = 380;
+        look.paragraphs.push_back(Paragraph{Align::Justify, LastLineAlign::End, {TextRun{"", "ae_AlMohanad", 30, Weight::Normal, Colour{255, 255, 255}, 100}}});
+        return look;
+    }();
+
+    const std::vector<std::pair<std::regex, std::function<void(const std::string&, const std::string&)>>> loaders{
+        {std::regex("fonts\\.json"), [](const std::string& file, const std::string&) { FontCatalog::load(file); }},
+        {std::regex("exercises/call\\d+\\.json"),
+         [&](const std::string& file, const std::string&) {
+             readStrictly(file, [&](const JsonReader& r) { loadExerciseSet(r, scenes, PageForm::Gym); });
+         }},
+        {std::regex("home_module/rtt\\d\\.json"),
+         [&](const std::string& file, const std::string&) {
+             readStrictly(file, [&](const JsonReader& r) { loadExerciseSet(r, moduleScenes, PageForm::Home); });
+         }},
+        {std::regex("home_module/module\\.json"), [&](const std::string&, const std::string& rel) { moduleScenes.load(rel); }},
+        {std::regex("articles/article-\\d\\d\\.json"),
+         [&](const std::string& file, const std::string&) {
+             readStrictly(file, [&](const JsonReader& r) { loadArticle(r, articleLook); });
+         }},
+        {std::regex("sections/calories/table-\\d\\d\\.json"),
+         [&](const std::string&, const std::string& rel) { placeAlone("calorie-table", rel, R"(, "width": 776)"); }},
+        {std::regex("sections/diet_labels\\.json"),
+         [&](const std::string& file, const std::string&) { readStrictly(file, [](const JsonReader& r) { loadDietLabels(r); }); }},
+        {std::regex("sections/diets/diet-\\d\\d\\.json"),
+         [&](const std::string& file, const std::string&) {
+             DietLabels labels;
+             readStrictly(root + "/sections/diet_labels.json", [&](const JsonReader& r) { labels = loadDietLabels(r); });
+             readStrictly(file, [&](const JsonReader& r) { loadDietPage(r, labels); });
+         }},
+        {std::regex("sections/products/product-\\d\\d\\.json"),
+         [&](const std::string& file, const std::string&) { readStrictly(file, [](const JsonReader& r) { loadProductPage(r); }); }},
+        {std::regex("sections/programmes/programme-\\d\\.json"),
+         [&](const std::string&, const std::string& rel) { placeAlone("programme-table", rel, R"(, "width": 776)"); }},
+        // Every other file is a scene file.
+        {std::regex("(shell|sections|articles)/[a-z_]+\\.json"), [&](const std::string&, const std::string& rel) { scenes.load(rel); }},
+    };
+
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(BODYGUIDE_CONTENT)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        const std::string relative = fs::relative(entry.path(), BODYGUIDE_CONTENT).string();
+        SCOPED_TRACE(relative);
+        ++files;
+        auto loader = std::find_if(loaders.begin(), loaders.end(),
+                                   [&](const auto& l) { return std::regex_match(relative, l.first); });
+        ASSERT_NE(loader, loaders.end()) << "no loader reads this file";
+        try {
+            loader->second(root + "/" + relative, relative);
+        } catch (const ContentError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    EXPECT_GT(files, 100);
+}
+
+}  // namespace
+}  // namespace bodyguide::testing
