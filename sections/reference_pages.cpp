@@ -35,22 +35,6 @@ TableRow readRow(const JsonReader& r, const char* label, const char* text) {
     return {readLine(r.field(label)), {readLine(r.field(text))}};
 }
 
-// Reads the content file a field names, strictly, with `read`; a fault inside says where it was named.
-template <class T>
-T readNamedFile(const JsonReader& name, const SceneLoader& loader, const std::function<T(const JsonReader&)>& read) {
-    checkContentPath(name, name.string(), "file");
-    const std::string file = loader.contentRoot() + "/" + name.string();
-    try {
-        nlohmann::json json = JsonReader::parseFile(file);
-        JsonReader reader(json, file);
-        T value = read(reader);
-        reader.rejectUnknownKeys();
-        return value;
-    } catch (const ContentError& e) {
-        throw ContentError(std::string(e.what()) + " (named at " + name.file() + ": " + name.path() + ")");
-    }
-}
-
 void checkFonts(const JsonReader& object, const SceneLoader& loader) {
     for (const std::string& resource : PageLayout::fonts())
         if (!loader.fontCatalog().byResource(resource))
@@ -86,14 +70,12 @@ std::shared_ptr<ViewSpec> loadProductPage(const JsonReader& r) {
 void addReferencePageKinds(SceneLoader& loader) {
     loader.addKind("diet-page", [](const JsonReader& o, const ViewSpec&, SceneLoader& l) {
         checkFonts(o, l);
-        const DietLabels labels = readNamedFile<DietLabels>(o.field("labels"), l, loadDietLabels);
-        return readNamedFile<std::shared_ptr<ViewSpec>>(o.field("file"), l, [&labels](const JsonReader& diet) {
-            return loadDietPage(diet, labels);
-        });
+        const DietLabels labels = l.readNamedFile(o.field("labels"), "labels", loadDietLabels);
+        return l.readNamedFile(o.field("file"), "diet", [&labels](const JsonReader& diet) { return loadDietPage(diet, labels); });
     });
     loader.addKind("product-page", [](const JsonReader& o, const ViewSpec&, SceneLoader& l) {
         checkFonts(o, l);
-        return readNamedFile<std::shared_ptr<ViewSpec>>(o.field("file"), l, loadProductPage);
+        return l.readNamedFile(o.field("file"), "product", loadProductPage);
     });
 }
 
