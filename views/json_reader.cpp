@@ -13,7 +13,7 @@ namespace bodyguide {
 namespace {
 
 // The library's message without its "[json.exception.parse_error.101] " prefix; line and column stay.
-std::string parseMessage(const nlohmann::json::parse_error& e) {
+std::string parseMessage(const nlohmann::json::exception& e) {
     std::string what = e.what();
     auto cut = what.find("] ");
     return cut == std::string::npos ? what : what.substr(cut + 2);
@@ -59,7 +59,8 @@ nlohmann::json JsonReader::parseFile(const std::string& file) {
 nlohmann::json JsonReader::parseText(const std::string& text, const std::string& label) {
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Parse errors, and numbers past the range of doubles (the library's range error).
         throw ContentError(label + ": malformed JSON: " + parseMessage(e));
     }
 }
