@@ -90,19 +90,13 @@ std::vector<std::string> brokenInvariants(Application& app, const nlohmann::json
 
 namespace {
 
-// The controls and fields that the driver reaches by name now: named, live, and the first of
-// their name that a lookup finds.
-struct Shown {
-    std::vector<std::string> controls;  // take taps or touches
-    std::vector<std::string> fields;    // number fields
-    std::vector<std::string> onStage;   // controls and fields with a part on the stage
-};
-
 bool hasPartOnStage(const Node& node) {
     const Rect box = node.bounds();
     return std::max(box.x, 0.0) < std::min(box.x + box.width, Stage::width) &&
            std::max(box.y, 0.0) < std::min(box.y + box.height, Stage::height);
 }
+
+}  // namespace
 
 // Walks the tree breadth first, view by view, as Stage::find does, so the first node met of each
 // name is the one a lookup by that name finds.
@@ -127,8 +121,6 @@ Shown shownNow(Application& app) {
     }
     return shown;
 }
-
-}  // namespace
 
 std::string InputGenerator::point() {
     auto coordinate = [this](int extent) -> std::string {

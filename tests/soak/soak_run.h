@@ -25,6 +25,15 @@ namespace bodyguide::soak {
 // the real content and module file, build settings, unsupported advertising, a recording browser.
 ApplicationOptions headlessOptions();
 
+// The controls and fields the driver reaches by name now: named, live, and the first of their
+// name that a lookup finds.
+struct Shown {
+    std::vector<std::string> controls;  // take taps or touches
+    std::vector<std::string> fields;    // number fields
+    std::vector<std::string> onStage;   // controls and fields with a part on the stage
+};
+Shown shownNow(Application& app);
+
 // What is wrong with the application and its state line, one message per broken invariant.
 std::vector<std::string> brokenInvariants(Application& app, const nlohmann::json& state);
 
