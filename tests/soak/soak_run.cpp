@@ -212,6 +212,7 @@ std::string InputGenerator::typedText() {
     if (kind < 7) return arabicIndic();
     if (kind < 8) return control();
     if (kind < 10) return chance(30) ? longText() : number();
+    typedInvalid_ = true;
     return invalid();
 }
 
@@ -227,6 +228,7 @@ std::string InputGenerator::pickControl(const std::vector<std::string>& names) {
 }
 
 std::string InputGenerator::next(Application& app) {
+    typedInvalid_ = false;
     const Shown shown = shownNow(app);
     auto pick = [this](const std::vector<std::string>& names) { return names[below(names.size())]; };
 
@@ -280,13 +282,22 @@ public:
 
     void comment(const std::string& text) { write("# " + text); }
 
-    // Runs one line through the driver; returns what went wrong, empty if nothing.
-    std::string run(const std::string& line, std::string& out) {
-        write(line);
+    // Runs one line through the driver; returns what went wrong, empty if nothing. A line that
+    // may be refused is written with a leading space, which the driver skips; if it is refused,
+    // that space becomes '#', so the script replays past it as the run went on past it.
+    std::string run(const std::string& line, std::string& out, bool mayBeRefused = false) {
+        const auto start = script_.tellp();
+        write(mayBeRefused ? " " + line : line);
         std::istringstream in(line + "\n");
         std::ostringstream printed, errors;
         try {
-            if (app_.driver().run(in, printed, errors) != 0) return "the driver refused it: " + errors.str();
+            if (app_.driver().run(in, printed, errors) != 0) {
+                if (!mayBeRefused) return "the driver refused it: " + errors.str();
+                script_.seekp(start);
+                script_.put('#');
+                script_.seekp(0, std::ios::end);
+                script_.flush();
+            }
         } catch (const std::exception& e) {
             return std::string("the driver threw: ") + e.what();
         }
@@ -323,7 +334,8 @@ SoakResult runSoak(Application& app, const SoakOptions& options) {
     auto fail = [&](const std::string& line, const std::string& what) {
         std::ostringstream message;
         message << "seed " << options.seed << ", event " << result.events << " (line " << runner.lineNumber()
-                << " of the script: " << nlohmann::json(line).dump() << "): " << what << "\nreplay: "
+                << " of the script: " << nlohmann::json(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                << "): " << what << "\nreplay: "
                 << BODYGUIDE_EXECUTABLE << " --headless --script " << options.scriptFile;
         result.failure = message.str();
     };
@@ -332,7 +344,7 @@ SoakResult runSoak(Application& app, const SoakOptions& options) {
     while (result.events < options.events) {
         const std::string line = generator.next(app);
         ++result.events;
-        if (std::string error = runner.run(line, out); !error.empty()) {
+        if (std::string error = runner.run(line, out, generator.mayBeRefused()); !error.empty()) {
             fail(line, error);
             return result;
         }

@@ -50,6 +50,9 @@ class InputGenerator {
 public:
     InputGenerator(std::uint64_t seed, bool invalidUtf8) : random_(seed), invalidUtf8_(invalidUtf8) {}
     std::string next(Application& app);
+    // Whether the driver may refuse the last command: it types invalid UTF-8, which the field may
+    // refuse whole.
+    bool mayBeRefused() const { return typedInvalid_; }
 
 private:
     std::uint64_t below(std::uint64_t n) { return random_() % n; }
@@ -61,6 +64,7 @@ private:
 
     std::mt19937_64 random_;
     bool invalidUtf8_;
+    bool typedInvalid_ = false;
     bool fingerDown_ = false;  // a down has been sent and no up yet
     std::string downName_;     // the control the finger went down on, if by name
     std::map<std::string, long> taps_;  // taps by name so far

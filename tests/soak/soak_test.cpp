@@ -27,6 +27,11 @@ long numberFromEnvironment(const char* name, long fallback) {
     return value;
 }
 
+bool invalidUtf8Asked() {
+    const char* invalid = std::getenv("BODYGUIDE_SOAK_INVALID_UTF8");
+    return invalid && std::string(invalid) == "1";
+}
+
 std::string scriptFile(std::uint64_t seed) {
     return std::string(BODYGUIDE_SOAK_OUT) + "/soak-seed-" + std::to_string(seed) + ".script";
 }
@@ -35,8 +40,7 @@ TEST(Soak, RandomInputKeepsEveryInvariant) {
     SoakOptions options;
     options.events = numberFromEnvironment("BODYGUIDE_SOAK_EVENTS", 2000);
     options.seed = static_cast<std::uint64_t>(numberFromEnvironment("BODYGUIDE_SOAK_SEED", 1));
-    const char* invalid = std::getenv("BODYGUIDE_SOAK_INVALID_UTF8");
-    options.invalidUtf8 = invalid && std::string(invalid) == "1";
+    options.invalidUtf8 = invalidUtf8Asked();
     options.scriptFile = scriptFile(options.seed);
     std::cerr << "soak: seed " << options.seed << ", " << options.events << " events, script " << options.scriptFile
               << '\n';
@@ -48,12 +52,13 @@ TEST(Soak, RandomInputKeepsEveryInvariant) {
     std::cerr << "soak: " << result.events << " events, " << result.screensSeen.size() << " of 31 screens seen\n";
 }
 
-// The script a run leaves, run by a fresh application, ends in the same state line.
+// The script a run leaves, run by a fresh application, ends in the same state line (lines the
+// driver refused included, as comments).
 TEST(Soak, TheScriptReplaysToTheSameState) {
     SoakOptions options;
     options.seed = 7;
-    options.events = 400;
-    options.invalidUtf8 = false;
+    options.events = 1500;
+    options.invalidUtf8 = invalidUtf8Asked();
     options.scriptFile = scriptFile(options.seed) + ".replay";
     std::string lastState;
     {
