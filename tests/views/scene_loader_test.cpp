@@ -131,6 +131,12 @@ TEST_F(SceneLoaderTest, FileFaultsNameTheFileTheyAreIn) {
     EXPECT_THAT(errorOfFile("loop.json"), HasSubstr("loop.json: the scene contains itself"));
 }
 
+// Found by the scene loader's fuzz target: a number past the range of doubles is refused as
+// content, not thrown out of the loader as a JSON library error.
+TEST_F(SceneLoaderTest, ANumberPastTheRangeOfDoublesIsAContentError) {
+    EXPECT_THAT(errorOfFile("huge_number.json"), HasSubstr(BODYGUIDE_FIXTURES "/bad/huge_number.json: "));
+}
+
 TEST_F(SceneLoaderTest, StylesAreInheritedAndWhiteSpaceKeptExactly) {
     ViewSpecPtr book = loader.load("book.json");
     ASSERT_EQ(book->objects.size(), 3u);
