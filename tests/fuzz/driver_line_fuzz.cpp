@@ -8,8 +8,8 @@
 // field, a drag of everything on the stage, and the commands that take no name.
 //
 // Left out: "shot" (it writes a file wherever the line says) and ticks past 1000 (no new paths
-// there, and a count the driver does not cap yet runs for ever). Lines with invalid UTF-8 are left out unless BODYGUIDE_FUZZ_INVALID_UTF8=1: typed into
-// a field, such text throws from the state line until the fields validate what they take.
+// there, only time). Lines with invalid UTF-8 are kept (the fields refuse such text) unless
+// BODYGUIDE_FUZZ_INVALID_UTF8=0.
 #include <dlfcn.h>
 
 #include <charconv>
@@ -70,7 +70,7 @@ bool leftOut(const std::string& line) {
     }
     static const bool invalidUtf8 = [] {
         const char* v = std::getenv("BODYGUIDE_FUZZ_INVALID_UTF8");
-        return v && std::string(v) == "1";
+        return !v || std::string(v) != "0";
     }();
     return !invalidUtf8 && !validUtf8(line);
 }

@@ -3,7 +3,7 @@
 //
 //   BODYGUIDE_SOAK_EVENTS        events in the run (default 2000)
 //   BODYGUIDE_SOAK_SEED          its seed (default 1)
-//   BODYGUIDE_SOAK_INVALID_UTF8  1: type invalid UTF-8 as well
+//   BODYGUIDE_SOAK_INVALID_UTF8  0: leave invalid UTF-8 out of the typed strings (typed by default)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,7 +29,7 @@ long numberFromEnvironment(const char* name, long fallback) {
 
 bool invalidUtf8Asked() {
     const char* invalid = std::getenv("BODYGUIDE_SOAK_INVALID_UTF8");
-    return invalid && std::string(invalid) == "1";
+    return !invalid || std::string(invalid) != "0";
 }
 
 std::string scriptFile(std::uint64_t seed) {
