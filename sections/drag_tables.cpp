@@ -16,7 +16,8 @@ namespace {
 // The columns of the calorie tables, right to left, over the panel's width.
 const std::vector<std::string> calorieColumns{"الطعام", "السعرات", "البروتين (غ)", "الكربوهيدرات (غ)", "الدهون (غ)"};
 const std::vector<double> calorieShares{0.36, 0.14, 0.16, 0.19, 0.15};
-constexpr const char* calorieSource = "لكل 100 غ من الجزء المأكول؛ المصدر: جداول التركيب الغذائي الهندية 2017";
+constexpr const char* calorieSource =
+    "لكل 100 غ من الجزء المأكول كما يوصف (الحبوب والبقوليات جافة غير مطبوخة)؛ المصدر: جداول التركيب الغذائي الهندية 2017";
 
 std::string oneDecimal(double value) {
     char text[32];
