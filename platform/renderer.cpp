@@ -361,12 +361,19 @@ void Renderer::drawButtonTile(cairo_t* cr, const std::string& caption, const Rec
     if (!caption.empty()) {
         const double top = roomForMark ? tile.height * 0.42 : 0;
         Rect textBox{tile.x + 4, tile.y + top, tile.width - 8, tile.height - top};
+        // The largest size at which no word is broken and the caption fits the tile.
+        const auto words = static_cast<int>(std::count(caption.begin(), caption.end(), ' ')) + 1;
         TextBlock block;
-        block.width = textBox.width;
-        block.height = textBox.height;
-        block.verticalAlign = VerticalAlign::Middle;
-        TextRun run{caption, captionFamily, 26, Weight::Normal, Colour{0xff, 0xff, 0xff}, 100};
-        block.paragraphs.push_back(Paragraph{Align::Center, LastLineAlign::Center, {run}});
+        for (int size : {26, 22, 19, 16}) {
+            block = TextBlock{};
+            block.width = textBox.width;
+            block.height = textBox.height;
+            block.verticalAlign = VerticalAlign::Middle;
+            TextRun run{caption, captionFamily, size, Weight::Normal, Colour{0xff, 0xff, 0xff}, 100};
+            block.paragraphs.push_back(Paragraph{Align::Center, LastLineAlign::Center, {run}});
+            auto laidOut = text_.layout(block);
+            if (laidOut->lineCount() <= words && laidOut->contentHeight() <= textBox.height) break;
+        }
         drawCaption(cr, block, textBox.x, textBox.y);
     }
     cairo_restore(cr);

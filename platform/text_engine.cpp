@@ -265,6 +265,8 @@ PangoAttrList* TextEngine::runAttributes(const Paragraph& paragraph, std::string
         // An empty paragraph still takes its run's look: its attributes cover the empty line.
         if (text.empty()) end = PANGO_ATTR_INDEX_TO_TEXT_END;
         insert(attributes, pango_attr_font_desc_new(fontFor(run)), start, end);
+        // A word too long for its line is broken without a hyphen: Arabic is never hyphenated.
+        insert(attributes, pango_attr_insert_hyphens_new(FALSE), start, end);
         double lineHeight = std::max(run.size, 1) * run.lineHeight / 100;
         if (lineHeight > 0) insert(attributes, pango_attr_line_height_new_absolute(toPango(lineHeight)), start, end);
         if (run.colour) {
