@@ -12,12 +12,8 @@ namespace {
 constexpr const char* readerName = "vie1";
 constexpr const char* fieldName = "tg1";
 
-LastLineAlign readLast(const JsonReader& r) {
-    const std::string last = r.string();
-    if (last == "center") return LastLineAlign::Center;
-    if (last == "end") return LastLineAlign::End;
-    r.fail(quoteValue(last) + " is not one of center, end");
-}
+constexpr std::array<std::pair<const char*, LastLineAlign>, 2> lastNames{
+    {{"center", LastLineAlign::Center}, {"end", LastLineAlign::End}}};
 
 // One step of the scroll controls on the field of the page shown now.
 void scroll(PagedView& reader, int lines) {
@@ -43,7 +39,7 @@ TextBlock loadArticle(const JsonReader& article, const TextBlock& look) {
             textField.fail("a paragraph may not hold a line break or a tab");
         TextRun run = style;
         run.text = std::move(text);
-        block.paragraphs.push_back(Paragraph{align, readLast(p.field("last")), {std::move(run)}});
+        block.paragraphs.push_back(Paragraph{align, readChoice(p.field("last"), lastNames), {std::move(run)}});
     }
     return block;
 }

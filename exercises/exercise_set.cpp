@@ -103,16 +103,6 @@ constexpr std::array<std::pair<const char*, Align>, 2> alignNames{{{"justify", A
 constexpr std::array<std::pair<const char*, LastLineAlign>, 2> lastNames{
     {{"end", LastLineAlign::End}, {"center", LastLineAlign::Center}}};
 
-template <class Enum, std::size_t N>
-Enum readChoice(const JsonReader& r, const std::array<std::pair<const char*, Enum>, N>& names) {
-    const std::string text = r.string();
-    std::string allowed;
-    for (const auto& [name, value] : names) {
-        if (text == name) return value;
-        allowed += (allowed.empty() ? "" : ", ") + std::string(name);
-    }
-    r.fail(quoteValue(text) + " is not one of " + allowed);
-}
 
 // A block's text: "text" (one paragraph, one run), "runs" (one paragraph of several runs of the
 // same look) or "paragraphs" (several one-run paragraphs).

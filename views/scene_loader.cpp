@@ -16,18 +16,6 @@ namespace {
 constexpr std::array knownIcons{"next", "previous", "back", "toggle", "calculate", "clear", "exit",
                                 "scroll-up", "scroll-down"};
 
-template <class Enum, std::size_t N>
-Enum parseEnum(const JsonReader& r, const std::array<std::pair<const char*, Enum>, N>& names) {
-    std::string text = r.string();
-    std::string allowed;
-    for (const auto& [name, value] : names) {
-        if (text == name) return value;
-        allowed += allowed.empty() ? "" : ", ";
-        allowed += name;
-    }
-    r.fail("\"" + text + "\" is not one of " + allowed);
-}
-
 constexpr std::array<std::pair<const char*, Align>, 4> alignNames{
     {{"justify", Align::Justify}, {"center", Align::Center}, {"end", Align::End}, {"start", Align::Start}}};
 constexpr std::array<std::pair<const char*, LastLineAlign>, 3> lastLineNames{
@@ -125,11 +113,11 @@ void TextLook::read(const JsonReader& r, const SceneLoader::StyleTable& styles) 
         if (*size <= 0 || *size > bounds::maxFontSize)
             f->fail("must lie between 1 and " + std::to_string(bounds::maxFontSize));
     }
-    if (auto f = r.optionalField("weight")) weight = parseEnum(*f, weightNames);
+    if (auto f = r.optionalField("weight")) weight = readChoice(*f, weightNames);
     if (auto f = r.optionalField("colour")) colour = readColour(*f);
     if (auto f = r.optionalField("lineHeight")) lineHeight = readPositive(*f, bounds::maxLineHeight);
-    if (auto f = r.optionalField("align")) align = parseEnum(*f, alignNames);
-    if (auto f = r.optionalField("last")) lastLine = parseEnum(*f, lastLineNames);
+    if (auto f = r.optionalField("align")) align = readChoice(*f, alignNames);
+    if (auto f = r.optionalField("last")) lastLine = readChoice(*f, lastLineNames);
 }
 
 SceneLoader::SceneLoader(std::string contentRoot, const FontCatalog& fonts)
@@ -302,7 +290,7 @@ std::shared_ptr<ViewSpec> SceneLoader::parseView(const JsonReader& r, const std:
     if (view->pageCount < 1 || view->pageCount > bounds::maxPageCount)
         pageCount.fail("must lie between 1 and " + std::to_string(bounds::maxPageCount));
     if (auto type = r.optionalField("type")) {
-        view->type = parseEnum(*type, viewTypeNames);
+        view->type = readChoice(*type, viewTypeNames);
         if (view->type == ViewType::Toggle && view->pageCount < 2) type->fail("a toggle view needs at least 2 pages");
     }
     if (auto fonts = r.optionalField("fonts")) view->fonts = parseFonts(*fonts);
@@ -409,7 +397,7 @@ TextBlock SceneLoader::parseTextBlock(const JsonReader& r, const std::vector<std
     TextBlock block;
     block.width = readPositive(r.field("width"));
     block.height = readPositive(r.field("height"));
-    if (auto v = r.optionalField("valign")) block.verticalAlign = parseEnum(*v, verticalNames);
+    if (auto v = r.optionalField("valign")) block.verticalAlign = readChoice(*v, verticalNames);
     if (auto border = r.optionalField("border")) {
         block.border =
             Border{readColour(border->field("colour")), readPositive(border->field("width"), bounds::maxBorderWidth)};

@@ -13,6 +13,7 @@
 // the file, the JSON path and what is wrong, unknown keys included. Files are parsed once and shared.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -26,6 +27,19 @@
 #include "views/scene_spec.h"
 
 namespace bodyguide {
+
+// A string field that must be one of `names`; anything else is refused, the allowed names listed.
+template <class Enum, std::size_t N>
+Enum readChoice(const JsonReader& r, const std::array<std::pair<const char*, Enum>, N>& names) {
+    const std::string text = r.string();
+    std::string allowed;
+    for (const auto& [name, value] : names) {
+        if (text == name) return value;
+        allowed += allowed.empty() ? "" : ", ";
+        allowed += name;
+    }
+    r.fail("\"" + text + "\" is not one of " + allowed);
+}
 
 // Field readers shared by the loaders of content kinds: each refuses what lies outside the
 // content bounds (views/content_bounds.h) with a message at the field's path.
