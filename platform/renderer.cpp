@@ -81,11 +81,15 @@ public:
         const bool pressed = button.pressed() && !spec.plain;
         if (pressed && (!spec.pressedFace.file.empty() || !spec.pressedFace.icon.empty()))
             r_.drawPicture(cr_, spec.pressedFace, button.bounds(), false);
+        else if (r_.drawnAsTile(button))
+            r_.drawButtonTile(cr_, r_.tileCaption(button), button.bounds(), pressed);
         else
-            r_.drawPicture(cr_, spec.face, button.bounds(), pressed, true);
+            r_.drawPicture(cr_, spec.face, button.bounds(), pressed);
     }
     void visit(LabelButton& label) override {
-        if (label.fontsReady()) r_.text_.draw(cr_, label.label(), x(label), y(label), label.layoutCache(), 0);
+        if (label.fontsReady())
+            r_.text_.draw(cr_, label.label(), x(label) + label.spec().labelX, y(label) + label.spec().labelY,
+                          label.layoutCache(), 0);
     }
     void visit(NumberField& field) override { r_.drawNumberField(cr_, field, field.bounds()); }
     void visit(ScrollTextView& scroll) override {
@@ -132,17 +136,14 @@ void Renderer::drawNumberField(cairo_t* cr, NumberField& field, const Rect& box)
         text_.draw(cr, field.shown(), box.x, box.y, field.layoutCache(), field.revision());
 }
 
-void Renderer::drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box, bool pressed, bool control) {
+void Renderer::drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box, bool pressed) {
     if (!face.icon.empty()) {
         drawIcon(cr, face.icon, box.x, box.y, box.width, box.height, pressed);
         return;
     }
     cairo_surface_t* picture = pictures_.get(face.file);
     if (!picture) {
-        if (control)
-            drawButtonTile(cr, face.caption, box, pressed);
-        else
-            drawPlaceholder(cr, face.caption, box);
+        drawPlaceholder(cr, face.caption, box);
         return;
     }
     const double w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
@@ -337,9 +338,9 @@ void Renderer::paintTableTile(cairo_t* cr, const DataTable& table, double width,
 }
 
 // A control without its artwork: a tile in the app's accent colour with a small mark and its
-// caption set large enough to read at arm's length.
-void Renderer::drawButtonTile(cairo_t* cr, const std::string& caption, const Rect& box, bool pressed) {
-    Rect tile{box.x + 1, box.y + 1, box.width - 2, box.height - 2};
+// caption, set in the size its group of tiles shares.
+void Renderer::drawButtonTile(cairo_t* cr, const TileCaption& caption, const Rect& box, bool pressed) {
+    const Rect tile = tileRect(box);
     if (tile.width <= 0 || tile.height <= 0) return;
     cairo_save(cr);
     roundedRect(cr, tile, 12);
@@ -349,34 +350,85 @@ void Renderer::drawButtonTile(cairo_t* cr, const std::string& caption, const Rec
         cairo_set_source_rgb(cr, 0.36, 0.17, 0.53);
     cairo_fill(cr);
     // The mark: a ring above the caption, the tile's one ornament.
-    const double mark = std::min(tile.width, tile.height) * 0.12;
-    const bool roomForMark = tile.height >= 110;
-    if (roomForMark) {
+    if (hasTileMark(tile)) {
+        const double mark = std::min(tile.width, tile.height) * 0.12;
         cairo_set_source_rgb(cr, 0.85, 0.78, 0.95);
         cairo_set_line_width(cr, 2.5);
         cairo_new_path(cr);
         cairo_arc(cr, tile.x + tile.width / 2, tile.y + tile.height * 0.27, mark, 0, 2 * M_PI);
         cairo_stroke(cr);
     }
-    if (!caption.empty()) {
-        const double top = roomForMark ? tile.height * 0.42 : 0;
-        Rect textBox{tile.x + 4, tile.y + top, tile.width - 8, tile.height - top};
-        // The largest size at which no word is broken and the caption fits the tile.
-        const auto words = static_cast<int>(std::count(caption.begin(), caption.end(), ' ')) + 1;
-        TextBlock block;
-        for (int size : {26, 22, 19, 16}) {
-            block = TextBlock{};
-            block.width = textBox.width;
-            block.height = textBox.height;
-            block.verticalAlign = VerticalAlign::Middle;
-            TextRun run{caption, captionFamily, size, Weight::Normal, Colour{0xff, 0xff, 0xff}, 100};
-            block.paragraphs.push_back(Paragraph{Align::Center, LastLineAlign::Center, {run}});
-            auto laidOut = text_.layout(block);
-            if (laidOut->lineCount() <= words && laidOut->contentHeight() <= textBox.height) break;
-        }
-        drawCaption(cr, block, textBox.x, textBox.y);
-    }
+    if (!caption.block.paragraphs.empty()) drawCaption(cr, caption.block, caption.box.x, caption.box.y);
     cairo_restore(cr);
+}
+
+Rect Renderer::tileRect(const Rect& box) { return {box.x + 1, box.y + 1, box.width - 2, box.height - 2}; }
+
+bool Renderer::hasTileMark(const Rect& tile) { return tile.height >= 110; }
+
+Rect Renderer::tileCaptionBox(const Rect& box) {
+    const Rect tile = tileRect(box);
+    const double side = tile.width * tileCaptionMargin;
+    const double top = hasTileMark(tile) ? tile.height * 0.42 : 0;
+    return {tile.x + side, tile.y + top, tile.width - 2 * side, tile.height - top};
+}
+
+namespace {
+bool captionFits(const TextLayout& laidOut, const Rect& textBox) {
+    if (!laidOut.keepsWordsWhole() || laidOut.contentHeight() > textBox.height) return false;
+    for (int line = 0; line < laidOut.lineCount(); ++line)
+        if (laidOut.inkLeft(line) < 0 || laidOut.inkRight(line) > textBox.width) return false;
+    return true;
+}
+
+TextBlock tileCaptionBlock(const std::string& caption, const Rect& textBox, int size) {
+    TextBlock block;
+    block.width = textBox.width;
+    block.height = textBox.height;
+    block.verticalAlign = VerticalAlign::Middle;
+    TextRun run{caption, captionFamily, size, Weight::Normal, Colour{0xff, 0xff, 0xff}, 100};
+    block.paragraphs.push_back(Paragraph{Align::Center, LastLineAlign::Center, {run}});
+    return block;
+}
+}  // namespace
+
+// The largest size at which the caption fits its box with no word broken across lines.
+int Renderer::fittingCaptionSize(const std::string& caption, const Rect& textBox) const {
+    const std::string key = caption + '\n' + std::to_string(textBox.width) + 'x' + std::to_string(textBox.height);
+    if (auto known = fittingSizes_.find(key); known != fittingSizes_.end()) return known->second;
+    int chosen = tileCaptionSizes.back();
+    for (int size : tileCaptionSizes) {
+        if (captionFits(*text_.layout(tileCaptionBlock(caption, textBox, size)), textBox)) {
+            chosen = size;
+            break;
+        }
+    }
+    return fittingSizes_.emplace(key, chosen).first->second;
+}
+
+bool Renderer::drawnAsTile(const PictureButton& button) {
+    const ButtonSpec& spec = button.spec();
+    return spec.face.icon.empty() && !pictures_.get(spec.face.file);
+}
+
+// Tiles that stand together (the tiles of one size that one view shows now) share the largest
+// caption size at which every caption of the group fits.
+Renderer::TileCaption Renderer::tileCaption(const PictureButton& button) {
+    const Rect box = button.bounds();
+    const Rect textBox = tileCaptionBox(box);
+    const std::string& caption = button.spec().face.caption;
+    if (caption.empty()) return {{}, textBox};
+    int size = fittingCaptionSize(caption, textBox);
+    if (const PagedView* parent = button.parent()) {
+        parent->forEachChild([&](Node& child) {
+            auto* sibling = dynamic_cast<PictureButton*>(&child);
+            if (!sibling || sibling == &button || !drawnAsTile(*sibling)) return;
+            const Rect other = sibling->bounds();
+            if (other.width != box.width || other.height != box.height || sibling->spec().face.caption.empty()) return;
+            size = std::min(size, fittingCaptionSize(sibling->spec().face.caption, tileCaptionBox(other)));
+        });
+    }
+    return {tileCaptionBlock(caption, textBox, size), textBox};
 }
 
 // Captions and cells are laid out through the engine, which shares the layouts of equal blocks.

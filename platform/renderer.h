@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,6 +23,7 @@
 namespace bodyguide {
 
 class DragPanel;
+class PictureButton;
 struct DataTable;
 
 class Node;
@@ -52,24 +54,40 @@ public:
     // the current origin: the drawing the tiles keep (and a whole table, for comparison).
     void paintTableTile(cairo_t* cr, const DataTable& table, double width, double top, double height);
 
+    // A control without its artwork is drawn as a tile with its caption: the caption block and
+    // where it stands. Tiles of one size that one view shows together share one caption size, the
+    // largest at which each of their captions fits on whole words inside the side margins.
+    struct TileCaption {
+        TextBlock block;  // no paragraphs: no caption
+        Rect box;
+    };
+    static constexpr double tileCaptionMargin = 0.08;  // of the tile's width, on each side
+    static constexpr std::array<int, 7> tileCaptionSizes{26, 24, 22, 20, 18, 16, 14};
+    bool drawnAsTile(const PictureButton& button);
+    TileCaption tileCaption(const PictureButton& button);
+
 private:
     class Painter;
     void drawNode(cairo_t* cr, Node& node);
-    // `control`: the face of a picture button, whose stand-in is a tile rather than a picture card.
-    void drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box, bool pressed, bool control = false);
+    void drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box, bool pressed);
     void drawNumberField(cairo_t* cr, class NumberField& field, const Rect& box);
     void drawPlaceholder(cairo_t* cr, const std::string& caption, const Rect& box);
     // A drag panel's table from data: drawn in tiles at the device scale as they come into view,
     // kept with the panel, so a drag only shifts what is drawn.
     void drawTable(cairo_t* cr, DragPanel& panel);
     static void blit(cairo_t* cr, cairo_surface_t* surface, double x, double y, double scale);
-    void drawButtonTile(cairo_t* cr, const std::string& caption, const Rect& box, bool pressed);
+    void drawButtonTile(cairo_t* cr, const TileCaption& caption, const Rect& box, bool pressed);
+    static Rect tileRect(const Rect& box);
+    static bool hasTileMark(const Rect& tile);
+    static Rect tileCaptionBox(const Rect& box);
+    int fittingCaptionSize(const std::string& caption, const Rect& textBox) const;
     void drawCaption(cairo_t* cr, const TextBlock& block, double x, double y);
 
     TextEngine& text_;
     PictureCache& pictures_;
     unsigned overlayRevision() const { return overlay_.revision ? overlay_.revision() : 0; }
 
+    mutable std::map<std::string, int> fittingSizes_;  // by caption and box
     Overlay overlay_;
     bool drawnOnce_ = false;
     std::uint64_t drawnChanges_ = 0;

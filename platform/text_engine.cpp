@@ -141,6 +141,11 @@ int TextLayout::clampFirstLine(int wanted) const {
     return 1;
 }
 
+bool TextLayout::keepsWordsWhole() const {
+    complete();
+    return std::none_of(lines_.begin(), lines_.end(), [](const Line& line) { return line.splitsWord; });
+}
+
 bool TextLayout::growOne() const {
     if (paragraphs_.size() >= block_.paragraphs.size()) return false;
     const Paragraph& paragraph = block_.paragraphs[paragraphs_.size()];
@@ -148,14 +153,18 @@ bool TextLayout::growOne() const {
     paragraphs_.push_back(layout);
     const bool first = lines_.empty();
     const std::size_t startIndex = lines_.size();
+    const char* text = pango_layout_get_text(layout);
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
     do {
         PangoRectangle ink, logical;
         pango_layout_iter_get_line_extents(iter, &ink, &logical);
         const double top = nextTop_;
         double baseline = toUnits(pango_layout_iter_get_baseline(iter));
-        lines_.push_back({pango_layout_iter_get_line_readonly(iter), toUnits(logical.x), top + toUnits(logical.y),
-                          top + baseline, toUnits(logical.height), top + toUnits(ink.y), top + toUnits(ink.y + ink.height)});
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        const bool splitsWord = line->start_index > 0 && text[line->start_index - 1] != ' ';
+        lines_.push_back({line, toUnits(logical.x), top + toUnits(logical.y), top + baseline, toUnits(logical.height),
+                          top + toUnits(ink.y), top + toUnits(ink.y + ink.height), margin + toUnits(ink.x),
+                          margin + toUnits(ink.x + ink.width), splitsWord});
     } while (pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
     // The first baseline sits firstBaselineEms of the first run's size below the content top;

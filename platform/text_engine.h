@@ -67,6 +67,11 @@ public:
     std::size_t paragraphCount() const { return block_.paragraphs.size(); }
     double width() const { return width_; }
     double height() const { return height_; }
+    // The left and right edges of the ink of line `line` (0-based), from the box's left.
+    double inkLeft(int line) const { return lineAt(line).inkLeft; }
+    double inkRight(int line) const { return lineAt(line).inkRight; }
+    // Whether every line ends between two words, none inside a word.
+    bool keepsWordsWhole() const;
 
     // Draws the block with its box's top-left at (x, y) in the current user space: border, then
     // the lines, clipped to the box; `firstLine` > 0 draws from that line at the top (for
@@ -85,6 +90,8 @@ private:
         double x;               // left of the line from the box's content edge
         double top, baseline, height;
         double inkTop, inkBottom;
+        double inkLeft, inkRight;
+        bool splitsWord;  // the line before ends inside a word
     };
 
     const Line& lineAt(int line) const;

@@ -93,6 +93,17 @@ Rect readRect(const JsonReader& r) {
     return rect;
 }
 
+// The label's box within a wider button: [x, y] from the button's top-left, the box inside it.
+void readLabelPlace(const JsonReader& r, ButtonSpec& spec) {
+    if (r.size() != 2) r.fail("must be [x, y]");
+    spec.labelX = r.at(0).number();
+    spec.labelY = r.at(1).number();
+    const TextBlock& label = spec.label.front();
+    if (spec.labelX < 0 || spec.labelY < 0 || spec.labelX + label.width > spec.width + 1e-9 ||
+        spec.labelY + label.height > spec.height + 1e-9)
+        r.fail("puts the label's box outside the button");
+}
+
 bool onlySpaces(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
@@ -168,6 +179,7 @@ SceneLoader::SceneLoader(std::string contentRoot, const FontCatalog& fonts)
         if (auto label = o.optionalField("label")) {
             spec->labelFonts = loader.parseFonts(o.field("labelFonts"));
             spec->label.push_back(loader.parseTextBlock(*label, spec->labelFonts));
+            if (auto at = o.optionalField("labelAt")) readLabelPlace(*at, *spec);
         } else {
             spec->face = loader.parsePictureFace(o.field("face"));
         }

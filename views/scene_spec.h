@@ -56,6 +56,7 @@ struct ButtonSpec final : ObjectSpec {
     PictureFace face;
     PictureFace pressedFace;              // empty: the renderer darkens the face while pressed
     std::vector<TextBlock> label;         // one block for a label button, none for a picture button
+    double labelX = 0, labelY = 0;        // where the label's box stands within the button
     std::vector<std::string> labelFonts;  // the face's embedded fonts, first one checked
     bool plain = false;                   // a plain one-face view taking taps: no pressed face
     NodePtr instantiate(Stage& stage) const override;
