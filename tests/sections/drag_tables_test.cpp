@@ -76,7 +76,9 @@ TEST_F(DragTablesTest, PagesWithoutAPanelMoveNothing) {
         app.input().move(0, {400, 100});
         app.input().release(0, {400, 100}, 50);
         get("gadwel1").forEachChild([&](Node& child) {
-            if (auto* table = dynamic_cast<DragPanel*>(&child)) EXPECT_EQ(table->position().y, 0) << page;
+            if (auto* table = dynamic_cast<DragPanel*>(&child)) {
+                EXPECT_EQ(table->position().y, 0) << page;
+            }
         });
     }
 }
