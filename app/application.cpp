@@ -19,6 +19,10 @@ int buildTickRate() { return BODYGUIDE_TICK_RATE; }
 
 namespace {
 
+std::string moduleFileOf(const ApplicationOptions& options) {
+    return options.moduleFile.empty() ? BODYGUIDE_MODULE_FILE : options.moduleFile;
+}
+
 std::unique_ptr<RecordedAds> chooseAds(ApplicationOptions& options) {
     if (options.demoAds) return std::make_unique<DemoAds>();
     if (options.ads) return std::move(options.ads);
@@ -53,8 +57,8 @@ Application::Application(ApplicationOptions options)
     : engine_(options.contentDir, options.tickRate),
       ads_(chooseAds(options)),
       browser_(chooseBrowser(options.systemBrowser)),
-      modules_(engine_.stage, options.moduleFolder,
-               options.moduleFile.empty() ? BODYGUIDE_MODULE_FILE : options.moduleFile, engine_.content),
+      modules_(engine_.stage, options.moduleFolder, moduleFileOf(options),
+               modulePackageFolder(options.moduleFolder, moduleFileOf(options))),
       settings_(options.settings ? *options.settings : buildSettings()) {
     if (auto* demo = dynamic_cast<DemoAds*>(ads_.get())) {
         engine_.renderer.setOverlay({[demo](cairo_t* cr) { demo->draw(cr); }, [demo] { return demo->revision(); }});

@@ -65,7 +65,10 @@ std::string executableFolder() {
 }
 
 int runHeadless(const Options& options, Application& app) {
-    if (options.shots) return writeScreenShots(app.stage(), app.renderer(), *options.shots, std::cerr) ? 0 : 1;
+    if (options.shots) {
+        auto settle = [&app] { app.modules().finishLoads(); };
+        return writeScreenShots(app.stage(), app.renderer(), *options.shots, std::cerr, settle) ? 0 : 1;
+    }
     if (*options.script == "-") return app.driver().run(std::cin, std::cout, std::cerr);
     std::error_code error;
     std::ifstream script;

@@ -43,12 +43,12 @@ BENCHMARK(OpenLongest)->Name("ArticleReader/OpenLongest")->Unit(benchmark::kMill
 // frame per iteration, so the steps pay for laying out what they bring into view.
 void ScrollStep(benchmark::State& state) {
     Reader reader;
-    Node* down = nullptr;
+    Point down;  // where a finger comes down on tagz2
     auto reopen = [&] {
         reader.openMenu();
         reader.tap("maalomat" + std::to_string(longest));
         reader.frame();
-        down = reader.app.stage().find("tagz2");
+        down = *InputRouter::aimPoint(*reader.app.stage().find("tagz2"));
     };
     reopen();
     int steps = 0;
@@ -58,11 +58,12 @@ void ScrollStep(benchmark::State& state) {
             reopen();
             state.ResumeTiming();
         }
-        reader.app.stage().deliver(*down, Event{.kind = EventKind::TouchBegin, .source = down});
+        reader.app.input().press(0, down, 0);  // the step happens as the finger goes down
         reader.frame();
         ++steps;
         // A finger comes down again only some ticks later: the spare time lays out ahead.
         state.PauseTiming();
+        reader.app.input().release(0, down, 0);
         for (int tick = 0; tick < 3; ++tick) reader.app.engine().text.layOutAhead();
         state.ResumeTiming();
     }

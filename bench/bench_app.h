@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "app/application.h"
@@ -34,9 +35,11 @@ struct BenchApp {
         app.renderer().draw(cr, app.stage());
         cairo_destroy(cr);
     }
+    // A finger's tap aimed at the named control, through hit-testing; one that misses stops the run.
     void tap(const std::string& name) {
-        Node& node = *app.stage().find(name);
-        app.stage().deliver(node, Event{.kind = EventKind::Tap, .source = &node});
+        Node* node = app.stage().find(name);
+        if (!node) throw std::runtime_error("no control named " + name + " is shown");
+        if (std::string missed = app.input().tapAimedAt(*node, 0); !missed.empty()) throw std::runtime_error(missed);
     }
     Stage& stage() { return app.stage(); }
 

@@ -1,9 +1,10 @@
 // The home-exercise module: a loadable file of its own whose one entry point builds the module
 // view. Its eight screens are a menu of seven muscle groups and, on screens 2 to 8, one page set
-// each with its next, previous and back controls. The content comes from content/home_module/
-// beside the host's content; every node is made by the views library from specs, and the code
-// that wires them travels on the module view, so nothing of this file is left running once the
-// host has discarded the view and closed the file.
+// each with its next, previous and back controls. Its content is its package's, the folder the
+// host names beside the module file: the scene, the sets, the font map and the fonts. Every node
+// is made by the views library from specs, and the code that wires them travels on the module
+// view, so nothing of this file is left running once the host has discarded the view and closed
+// the file.
 #include "exercises/exercise_set.h"
 #include "views/font_catalog.h"
 #include "views/module_api.h"
@@ -16,7 +17,8 @@ namespace {
 
 using namespace bodyguide;
 
-constexpr const char* moduleScene = "home_module/module.json";
+constexpr const char* moduleScene = "module.json";
+constexpr const char* moduleFontMap = "fonts.json";
 constexpr int menuScreen = 1, groups = 7;
 
 std::string numbered(const char* stem, int k) { return stem + std::to_string(k); }
@@ -51,17 +53,28 @@ std::shared_ptr<const BehaviourTable> behaviours() {
     return table;
 }
 
-// On the worker thread: the module's scene and its seven sets read into specs.
-PreparedModule prepare(const std::string& contentDir) {
-    const FontCatalog catalog = FontCatalog::load(contentDir + "/fonts.json");
-    SceneLoader loader(contentDir, catalog);
+// What the worker thread reads from the package: the font map and the scene with its sets.
+struct Package {
+    std::string folder;
+    FontCatalog fonts;
+    ViewSpecPtr scene;
+};
+
+PreparedModule prepare(const std::string& packageFolder) {
+    auto package = std::make_shared<Package>();
+    package->folder = packageFolder;
+    package->fonts = FontCatalog::load(packageFolder + "/" + moduleFontMap);
+    SceneLoader loader(packageFolder, package->fonts);
     addExerciseSetKind(loader, PageForm::Home);
-    return loader.load(moduleScene);
+    package->scene = loader.load(moduleScene);
+    return package;
 }
 
+// The package's fonts become known before any of its views looks for them.
 std::shared_ptr<PagedView> create(Stage& stage, const PreparedModule& prepared) {
-    auto spec = std::static_pointer_cast<const ViewSpec>(prepared);
-    auto view = std::static_pointer_cast<PagedView>(spec->instantiate(stage));
+    const auto& package = *std::static_pointer_cast<const Package>(prepared);
+    stage.fonts().addFonts(package.fonts, package.folder);
+    auto view = std::static_pointer_cast<PagedView>(package.scene->instantiate(stage));
     view->setBehaviours(behaviours());
     return view;
 }

@@ -21,7 +21,7 @@ bool addFontFile(FcConfig* config, const std::string& path) {
 }
 }  // namespace
 
-FontRegistry::FontRegistry(const FontCatalog& catalog, std::string contentFolder)
+FontRegistry::FontRegistry(FontCatalog& catalog, std::string contentFolder)
     : catalog_(catalog), contentFolder_(std::move(contentFolder)) {
     // An empty configuration: no configuration files are read, so no system font is listed.
     config_ = FcConfigCreate();
@@ -37,24 +37,26 @@ FontRegistry::~FontRegistry() {
     FcConfigDestroy(config_);
 }
 
-std::string FontRegistry::pathOf(const std::string& file) const {
-    return (std::filesystem::path(contentFolder_) / file).string();
+std::string FontRegistry::pathOf(const EmbeddedFont& font, const std::string& file) const {
+    return (std::filesystem::path(font.folder.empty() ? contentFolder_ : font.folder) / file).string();
 }
+
+void FontRegistry::addFonts(const FontCatalog& fonts, const std::string& folder) { catalog_.merge(fonts, folder); }
 
 bool FontRegistry::isAvailable(const std::string& resource) {
     const EmbeddedFont* font = catalog_.byResource(resource);
     if (!font || font->files.empty()) return false;
     std::error_code error;
     for (const std::string& file : font->files)
-        if (!std::filesystem::is_regular_file(pathOf(file), error)) return false;
+        if (!std::filesystem::is_regular_file(pathOf(*font, file), error)) return false;
     return true;
 }
 
 void FontRegistry::failOnFile(std::size_t fontIndex, std::size_t fileIndex) const {
-    const std::string map = catalog_.file().empty() ? "the font map" : catalog_.file();
-    const std::string& file = catalog_.fonts()[fontIndex].files[fileIndex];
-    throw ContentError(map + ": /fonts/" + std::to_string(fontIndex) + "/files/" + std::to_string(fileIndex) +
-                       ": cannot read the font file " + pathOf(file));
+    const EmbeddedFont& font = catalog_.fonts()[fontIndex];
+    const std::string place = font.origin.empty() ? "the font map: /fonts/" + std::to_string(fontIndex) : font.origin;
+    throw ContentError(place + "/files/" + std::to_string(fileIndex) + ": cannot read the font file " +
+                       pathOf(font, font.files[fileIndex]));
 }
 
 void FontRegistry::registerFont(const std::string& resource) {
@@ -63,7 +65,7 @@ void FontRegistry::registerFont(const std::string& resource) {
     const auto fontIndex = static_cast<std::size_t>(font - catalog_.fonts().data());
     bool added = false;
     for (std::size_t k = 0; k < font->files.size(); ++k) {
-        std::string path = pathOf(font->files[k]);
+        std::string path = pathOf(*font, font->files[k]);
         if (registered_.count(path)) continue;
         if (!addFontFile(config_, path)) failOnFile(fontIndex, k);
         registered_.insert(path);
@@ -79,7 +81,7 @@ void FontRegistry::checkFiles() const {
     const std::vector<EmbeddedFont>& fonts = catalog_.fonts();
     for (std::size_t i = 0; i < fonts.size(); ++i)
         for (std::size_t k = 0; k < fonts[i].files.size(); ++k) {
-            const std::string path = pathOf(fonts[i].files[k]);
+            const std::string path = pathOf(fonts[i], fonts[i].files[k]);
             if (!read.insert(path).second) continue;
             if (!addFontFile(scratch.get(), path)) failOnFile(i, k);
         }

@@ -23,7 +23,7 @@ namespace bodyguide {
 class FontRegistry : public FontService {
 public:
     // `contentFolder` is the folder the catalog's file names are relative to.
-    FontRegistry(const FontCatalog& catalog, std::string contentFolder);
+    FontRegistry(FontCatalog& catalog, std::string contentFolder);
     ~FontRegistry() override;
     FontRegistry(const FontRegistry&) = delete;
     FontRegistry& operator=(const FontRegistry&) = delete;
@@ -33,6 +33,8 @@ public:
     // Adds the resource's files that are not yet registered; a repeat changes nothing. A file
     // that cannot be read as a font is a ContentError.
     void registerFont(const std::string& resource) override;
+    // The fonts of the map that the catalog lacks join it (Stage and text engine see them).
+    void addFonts(const FontCatalog& fonts, const std::string& folder) override;
     // Reads every file the catalog lists as registration would, into a scratch configuration
     // (nothing is registered); the first that cannot be read as a font is a ContentError.
     void checkFiles() const;
@@ -43,11 +45,11 @@ public:
     const std::set<std::string>& registeredFiles() const { return registered_; }
 
 private:
-    std::string pathOf(const std::string& file) const;
+    std::string pathOf(const EmbeddedFont& font, const std::string& file) const;
     // The ContentError for file `fileIndex` of catalog entry `fontIndex`.
     [[noreturn]] void failOnFile(std::size_t fontIndex, std::size_t fileIndex) const;
 
-    const FontCatalog& catalog_;
+    FontCatalog& catalog_;
     std::string contentFolder_;
     FcConfig* config_ = nullptr;
     PangoFontMap* fontMap_ = nullptr;

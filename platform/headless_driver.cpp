@@ -32,15 +32,36 @@ bool readCoordinate(const std::string& text, double& value) {
     return ec == std::errc{} && end == text.data() + text.size() && std::isfinite(value);
 }
 
-// Reads "COMMAND X Y"; returns an error message, empty on success.
-std::string readPoint(const std::vector<std::string>& w, Point& p) {
-    if (w.size() != 3) return w[0] + " needs X and Y stage coordinates";
+// Whether a word is written as a number (whole or in part), so that it is read as a coordinate
+// and refused as one, rather than taken for a control's name.
+bool numeric(const std::string& word) {
+    double value = 0;
+    return std::from_chars(word.data(), word.data() + word.size(), value).ec == std::errc{};
+}
+
+// Far more fingers than a hand has; the touch ids of the window are its own.
+constexpr int maxTouchId = 99;
+
+// Reads the optional finger ID at w[at]; returns an error message, empty on success.
+std::string readTouchId(const std::vector<std::string>& w, std::size_t at, int& id) {
+    id = 0;
+    if (w.size() <= at) return "";
+    const std::string& word = w[at];
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), id);
+    if (ec != std::errc{} || end != word.data() + word.size() || id < 0 || id > maxTouchId)
+        return w[0] + " needs a finger ID from 0 to " + std::to_string(maxTouchId) + ", not \"" + word + "\"";
+    return "";
+}
+
+// Reads "COMMAND X Y [ID]" (`withId`) or "COMMAND X Y"; returns an error message, empty on success.
+std::string readPoint(const std::vector<std::string>& w, Point& p, int& id, bool withId) {
+    if (w.size() != 3 && !(withId && w.size() == 4)) return w[0] + " needs X and Y stage coordinates";
     auto refused = [&w](const std::string& word) {
         return w[0] + " needs finite numbers for X and Y, not \"" + word + "\"";
     };
     if (!readCoordinate(w[1], p.x)) return refused(w[1]);
     if (!readCoordinate(w[2], p.y)) return refused(w[2]);
-    return "";
+    return readTouchId(w, 3, id);
 }
 
 // Reads the count of "tick [N]"; returns an error message, empty on success.
@@ -57,15 +78,6 @@ std::string readTickCount(const std::vector<std::string>& w, long& count) {
     return "";
 }
 
-// The centre of the part of a node's box that lies on the stage.
-std::optional<Point> visibleCentre(const Node& node) {
-    const Rect box = node.bounds();
-    const double left = std::max(box.x, 0.0), right = std::min(box.x + box.width, Stage::width);
-    const double top = std::max(box.y, 0.0), bottom = std::min(box.y + box.height, Stage::height);
-    if (left >= right || top >= bottom) return std::nullopt;
-    return Point{(left + right) / 2, (top + bottom) / 2};
-}
-
 constexpr int dragSteps = 10;
 
 }  // namespace
@@ -80,6 +92,65 @@ std::string HeadlessDriver::typeIntoField(const std::string& name, const std::st
     if (!field) return "no number field named \"" + name + "\" is shown";
     if (!field->setText(text))
         return "the text typed into \"" + name + "\" is not valid UTF-8; the field keeps its text";
+    return "";
+}
+
+// A named control is aimed at where a finger would aim: the centre of its visible part.
+std::string HeadlessDriver::aimAt(const std::string& name, Point& at) const {
+    Node* target = stage_.find(name);
+    if (!target) return "no control named \"" + name + "\" is shown";
+    std::optional<Point> aim = InputRouter::aimPoint(*target);
+    if (!aim) return "\"" + name + "\" has no part on the stage";
+    at = *aim;
+    return "";
+}
+
+// tap, down, move, up and drag: what a finger does, through the input router's hit-testing.
+std::string HeadlessDriver::touch(const std::vector<std::string>& w) {
+    const std::string& command = w[0];
+    const bool named = w.size() >= 2 && !numeric(w[1]) && command != "move";
+    if (command == "tap" && named) {
+        if (w.size() != 2) return "tap needs one control name, or X and Y";
+        Node* target = stage_.find(w[1]);
+        if (!target) return "no control named \"" + w[1] + "\" is shown";
+        return input_.tapAimedAt(*target, now());
+    }
+    if (command == "drag") return dragControl(w);
+    Point at;
+    int id = 0;
+    if (named) {
+        if (w.size() > 3) return command + " needs a control name and at most a finger ID";
+        if (std::string error = readTouchId(w, 2, id); !error.empty()) return error;
+        if (std::string error = aimAt(w[1], at); !error.empty()) return error;
+    } else if (std::string error = readPoint(w, at, id, command != "tap"); !error.empty()) {
+        return error;
+    }
+    if (command == "tap") {
+        id = input_.freeTouchId();
+        input_.press(id, at, now());
+        input_.release(id, at, now());
+    } else if (command == "down") {
+        input_.press(id, at, now());
+    } else if (command == "move") {
+        input_.move(id, at);
+    } else {
+        input_.release(id, at, now());
+    }
+    return "";
+}
+
+// drag NAME DX DY [ID]: down at the control's centre, moves in steps to DX, DY away, up there.
+std::string HeadlessDriver::dragControl(const std::vector<std::string>& w) {
+    Point by, from;
+    int id = 0;
+    if ((w.size() != 4 && w.size() != 5) || !readCoordinate(w[2], by.x) || !readCoordinate(w[3], by.y))
+        return "drag needs a name, finite DX and DY, and at most a finger ID";
+    if (std::string error = readTouchId(w, 4, id); !error.empty()) return error;
+    if (std::string error = aimAt(w[1], from); !error.empty()) return error;
+    input_.press(id, from, now());
+    for (int step = 1; step <= dragSteps; ++step)
+        input_.move(id, {from.x + by.x * step / dragSteps, from.y + by.y * step / dragSteps});
+    input_.release(id, {from.x + by.x, from.y + by.y}, now());
     return "";
 }
 
@@ -115,52 +186,8 @@ std::string HeadlessDriver::execute(const std::string& line, std::ostream& out) 
         }
         return "";
     }
-    if (command == "tap" && w.size() == 2) {
-        Node* target = stage_.find(w[1]);
-        if (!target) return "no control named \"" + w[1] + "\" is shown";
-        Rect box = target->bounds();
-        stage_.deliver(*target, Event{EventKind::Tap, target, {box.x + box.width / 2, box.y + box.height / 2}, 0});
-        return "";
-    }
-    if ((command == "down" || command == "up") && w.size() == 2) {
-        Node* target = stage_.find(w[1]);
-        if (!target) return "no control named \"" + w[1] + "\" is shown";
-        std::optional<Point> at = visibleCentre(*target);
-        if (!at) return "\"" + w[1] + "\" has no part on the stage";
-        if (command == "down")
-            input_.press(0, *at, now());
-        else
-            input_.release(0, *at, now());
-        return "";
-    }
-    if (command == "drag") {
-        Point by;
-        if (w.size() != 4 || !readCoordinate(w[2], by.x) || !readCoordinate(w[3], by.y)) return "drag needs a name and finite DX and DY";
-        Node* target = stage_.find(w[1]);
-        if (!target) return "no control named \"" + w[1] + "\" is shown";
-        std::optional<Point> from = visibleCentre(*target);
-        if (!from) return "\"" + w[1] + "\" has no part on the stage";
-        input_.press(0, *from, now());
-        for (int step = 1; step <= dragSteps; ++step)
-            input_.move(0, {from->x + by.x * step / dragSteps, from->y + by.y * step / dragSteps});
-        input_.release(0, {from->x + by.x, from->y + by.y}, now());
-        return "";
-    }
-    if (command == "tap" || command == "down" || command == "move" || command == "up") {
-        Point p;
-        if (std::string error = readPoint(w, p); !error.empty()) return error;
-        if (command == "tap") {
-            input_.press(0, p, now());
-            input_.release(0, p, now());
-        } else if (command == "down") {
-            input_.press(0, p, now());
-        } else if (command == "move") {
-            input_.move(0, p);
-        } else {
-            input_.release(0, p, now());
-        }
-        return "";
-    }
+    if (command == "tap" || command == "down" || command == "move" || command == "up" || command == "drag")
+        return touch(w);
     if (command == "type") {
         if (w.size() < 2) return "type needs a field name";
         // The text is the rest of the line after the name and one space, kept exactly.

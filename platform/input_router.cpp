@@ -1,6 +1,8 @@
 #include "platform/input_router.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "views/fields.h"
 #include "views/module_container.h"
@@ -66,6 +68,10 @@ void InputRouter::setPressed(Node* node, bool pressed) {
 
 void InputRouter::press(int touchId, Point at, Millis time) {
     if (pressFilter_ && pressFilter_(at)) return;
+    pressThrough(touchId, at, time);
+}
+
+void InputRouter::pressThrough(int touchId, Point at, Millis time) {
     if (!stage_.touchPointMode()) return;
     Touch touch;
     touch.start = at;
@@ -118,6 +124,70 @@ void InputRouter::release(int touchId, Point at, Millis time) {
     if (!pressedTarget || pressedTarget->discarded() || touch.slipped || !inTime) return;
     if (hitTest(at, EventKind::Tap) != pressedTarget.get()) return;
     stage_.deliver(*pressedTarget, Event{EventKind::Tap, pressedTarget.get(), at, touchId});
+}
+
+std::optional<Point> InputRouter::aimPoint(const Node& node) {
+    const Rect box = node.bounds();
+    const double left = std::max(box.x, 0.0), right = std::min(box.x + box.width, Stage::width);
+    const double top = std::max(box.y, 0.0), bottom = std::min(box.y + box.height, Stage::height);
+    if (left >= right || top >= bottom) return std::nullopt;
+    return Point{(left + right) / 2, (top + bottom) / 2};
+}
+
+int InputRouter::freeTouchId() const {
+    int id = 0;
+    while (touches_.count(id)) ++id;
+    return id;
+}
+
+namespace {
+
+// A node as messages name it: its instance-name path, or the named view an unnamed object is on.
+std::string quoted(const Node& node) {
+    const std::string path = node.path();
+    if (!node.name().empty()) return "\"" + path + "\"";
+    return path.empty() ? "an unnamed object" : "an unnamed object of \"" + path + "\"";
+}
+
+bool within(const Node* node, const Node& control) {
+    for (; node; node = node->parent())
+        if (node == &control) return true;
+    return false;
+}
+
+std::string pointText(Point p) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%g, %g)", p.x, p.y);
+    return text;
+}
+
+}  // namespace
+
+// Told before the finger goes down: the press and release that follow at the same point take the
+// path told here, and the control may be gone once they have.
+std::string InputRouter::missedBy(const Node& control) const {
+    const std::optional<Point> at = aimPoint(control);
+    if (!at) return quoted(control) + " has no part on the stage";
+    if (!stage_.touchPointMode()) return "taps reach no control before the touch-point input mode is selected";
+    Node* tapTaker = hitTest(*at, EventKind::Tap);
+    Node* beginTaker = hitTest(*at, EventKind::TouchBegin);
+    if (tapTaker == &control || beginTaker == &control) return "";
+    const std::string where = "the tap at " + pointText(*at);
+    if (Node* taker = tapTaker ? tapTaker : beginTaker) return where + " is taken by " + quoted(*taker) + ", not " + quoted(control);
+    const Node* drawn = topmostAt(stage_, *at).found;
+    if (!drawn || within(drawn, control)) return where + " reaches no control: " + quoted(control) + " takes no tap";
+    return where + " reaches no control: " + quoted(*drawn) + " is drawn over " + quoted(control);
+}
+
+std::string InputRouter::tapAimedAt(const Node& control, Millis time) {
+    const std::optional<Point> at = aimPoint(control);
+    if (!at) return quoted(control) + " has no part on the stage";
+    if (pressFilter_ && pressFilter_(*at)) return "the tap at " + pointText(*at) + " is taken by the advert drawn there";
+    std::string error = missedBy(control);
+    const int finger = freeTouchId();
+    pressThrough(finger, *at, time);
+    release(finger, *at, time);
+    return error;
 }
 
 }  // namespace bodyguide

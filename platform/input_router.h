@@ -13,6 +13,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "views/node.h"
 #include "views/stage.h"
@@ -37,6 +39,19 @@ public:
     // The topmost node under `at` with a handler for `kind`, or null.
     Node* hitTest(Point at, EventKind kind) const;
 
+    // Where a finger aims at a node: the centre of the part of its box on the stage; none when
+    // no part of it is on the stage.
+    static std::optional<Point> aimPoint(const Node& node);
+    // A finger's tap aimed at `control`: touch-begin and touch-end at its aim point with a finger
+    // that is not down, through hit-testing, so it reaches whatever a finger would reach there.
+    // Returns an empty string when the control took it (its tap or its touch-begin), otherwise
+    // what went wrong, naming what took the tap or covers the control.
+    std::string tapAimedAt(const Node& control, Millis time);
+    // What that tap would report now, without tapping (adverts aside).
+    std::string missedBy(const Node& control) const;
+    // The lowest touch id, from 0, of no finger that is down now.
+    int freeTouchId() const;
+
 private:
     struct Touch {
         std::weak_ptr<Node> tapTarget;
@@ -46,6 +61,7 @@ private:
     };
 
     void setPressed(Node* node, bool pressed);
+    void pressThrough(int touchId, Point at, Millis time);  // a press past the press filter
     void focusFieldAt(Point start, Point at);
 
     Stage& stage_;

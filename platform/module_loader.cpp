@@ -105,4 +105,9 @@ void ModuleLoader::finishLoads() {
     deliverResults();
 }
 
+std::string modulePackageFolder(const std::string& moduleFolder, const std::string& fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    return moduleFolder + "/" + (dot == std::string::npos || dot == 0 ? fileName + ".content" : fileName.substr(0, dot));
+}
+
 }  // namespace bodyguide

@@ -21,6 +21,11 @@
 
 namespace bodyguide {
 
+// A module's package, the folder that travels with its file: beside it, named after it without
+// its suffix ("123" for "123.so"; "NAME.content" for a NAME without one). It holds the module's
+// content and fonts.
+std::string modulePackageFolder(const std::string& moduleFolder, const std::string& fileName);
+
 class ModuleLoader : public ModuleService {
 public:
     ModuleLoader(Stage& stage, std::string moduleFolder, std::string fileName, std::string contentDir);

@@ -7,7 +7,8 @@
 
 namespace bodyguide {
 
-bool writeScreenShots(Stage& stage, Renderer& renderer, const std::string& folder, std::ostream& errors) {
+bool writeScreenShots(Stage& stage, Renderer& renderer, const std::string& folder, std::ostream& errors,
+                      const std::function<void()>& settle) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     PagedView& root = *stage.root();
@@ -15,6 +16,7 @@ bool writeScreenShots(Stage& stage, Renderer& renderer, const std::string& folde
         root.goToPage(screen);
         stage.tick();
         stage.tick();
+        if (settle) settle();
         if (root.currentPage() != screen) continue;
         char name[32];
         std::snprintf(name, sizeof name, "/screen-%02d.png", screen);

@@ -1,8 +1,10 @@
 // Writes a PNG of every screen of the root view that stays shown when entered (screens that
 // forward at once are skipped), each after two ticks so that views opening on their first tick
-// are open. Files are DIR/screen-NN.png.
+// are open, and after `settle` has taken in the work the screen started in the background (a
+// module's load, waited for as the driver's script mode waits for it). Files are DIR/screen-NN.png.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -11,6 +13,7 @@
 
 namespace bodyguide {
 
-bool writeScreenShots(Stage& stage, Renderer& renderer, const std::string& folder, std::ostream& errors);
+bool writeScreenShots(Stage& stage, Renderer& renderer, const std::string& folder, std::ostream& errors,
+                      const std::function<void()>& settle);
 
 }  // namespace bodyguide

@@ -48,10 +48,19 @@ FontCatalog FontCatalog::load(const std::string& file) {
             if (!shipped.count(font.files.back())) files.at(k).fail("\"" + font.files.back() + "\" is not among the packaged fonts");
         }
         if (catalog.byResource(font.resource)) r.field("resource").fail("duplicate resource \"" + font.resource + "\"");
+        font.origin = file + ": /fonts/" + std::to_string(i);
         catalog.add(std::move(font));
     }
     root.rejectUnknownKeys();
     return catalog;
+}
+
+void FontCatalog::merge(const FontCatalog& other, const std::string& folder) {
+    for (EmbeddedFont font : other.fonts_) {
+        if (byResource(font.resource)) continue;
+        font.folder = folder;
+        add(std::move(font));
+    }
 }
 
 const EmbeddedFont* FontCatalog::byResource(const std::string& resource) const {

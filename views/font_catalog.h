@@ -21,6 +21,8 @@ struct EmbeddedFont {
     std::vector<std::string> substitutes;
     std::vector<std::string> files;
     double drawScale = 1;  // the substitute's size against the size blocks name
+    std::string folder{};  // where its files are, when not beside the host's font map (a module's)
+    std::string origin{};  // "FILE: /fonts/N", its place in the font map it was read from
 };
 
 class FontCatalog {
@@ -29,6 +31,9 @@ public:
     static FontCatalog load(const std::string& file);
 
     void add(EmbeddedFont font) { fonts_.push_back(std::move(font)); }
+    // Adds the fonts of another map (a module's) whose resources this one lacks, their files
+    // found in `folder`.
+    void merge(const FontCatalog& other, const std::string& folder);
     const EmbeddedFont* byResource(const std::string& resource) const;
     // The first resource of that family (the home-exercise module carries a second one).
     const EmbeddedFont* byFamily(const std::string& family) const;

@@ -12,11 +12,16 @@
 
 namespace bodyguide {
 
+class FontCatalog;
+
 class FontService {
 public:
     virtual ~FontService() = default;
     virtual bool isAvailable(const std::string& resource) = 0;
     virtual void registerFont(const std::string& resource) = 0;
+    // Makes a loaded module's font map known, its files in `folder` (the module's package); a
+    // service that keeps no font map (a test's) has nothing to add them to.
+    virtual void addFonts(const FontCatalog& /*fonts*/, const std::string& /*folder*/) {}
 };
 
 class FontReadiness {

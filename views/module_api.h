@@ -2,7 +2,8 @@
 //
 // A module file exports `bodyguide_module_v2`, a function returning its ModuleEntry. The host
 // checks `version` before it uses anything else. `prepare` runs on the loader's worker thread and
-// reads the module's content (files, specs) without touching the stage; `create` runs on the UI
+// reads the module's content (files, specs) from its package folder, which travels with the
+// module file, without touching the stage; `create` runs on the UI
 // thread and builds the module's top-level view from what `prepare` returned, not yet started
 // (the host adds it to a container and starts it), so that taking a loaded module costs a frame,
 // not a read of its files. Behaviours the module's views need travel on that view
@@ -30,7 +31,7 @@ using PreparedModule = std::shared_ptr<const void>;
 
 struct ModuleEntry {
     int version;
-    PreparedModule (*prepare)(const std::string& contentDir);
+    PreparedModule (*prepare)(const std::string& packageFolder);
     std::shared_ptr<PagedView> (*create)(Stage& stage, const PreparedModule& prepared);
 };
 

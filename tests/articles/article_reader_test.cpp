@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "articles/article_reader.h"
 #include "platform/engine.h"
 #include "views/content_error.h"
@@ -87,6 +89,22 @@ TEST_F(ArticleReaderTest, ATouchThatSlidesOntoAControlMovesNothing) {
     engine.input.move(0, {box.x + 10, box.y + 10});
     engine.input.release(0, {box.x + 10, box.y + 10}, 100);
     EXPECT_EQ(line(), 1);
+}
+
+// Through the driver: each finger's touch-begin on a control steps at once, whichever finger is
+// already down, and no lift moves anything; `tap` steps as a finger's tap does.
+TEST_F(ArticleReaderTest, TwoFingersEachStepAsTheyGoDown) {
+    const struct {
+        const char* line;
+        int shows;
+    } steps[] = {{"down tagz2", 6},   {"down tagz2 1", 11}, {"up tagz2 1", 11}, {"down tagz1 1", 6},
+                 {"up tagz2", 6},     {"up tagz1 1", 6},    {"tap tagz2", 11},  {"tap tagz1", 6}};
+    for (const auto& step : steps) {
+        std::istringstream script(std::string(step.line) + "\n");
+        std::ostringstream out, errors;
+        EXPECT_EQ(engine.driver.run(script, out, errors), 0) << errors.str();
+        EXPECT_EQ(line(), step.shows) << step.line;
+    }
 }
 
 TEST_F(ArticleReaderTest, ArticleFileFaultsNameTheFileAndPath) {

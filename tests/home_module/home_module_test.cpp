@@ -111,7 +111,7 @@ struct SetRow {
 };
 
 nlohmann::json readJson(const std::string& file) {
-    std::ifstream in(BODYGUIDE_CONTENT "/home_module/" + file);
+    std::ifstream in(BODYGUIDE_MODULE_CONTENT "/" + file);
     return nlohmann::json::parse(in);
 }
 

@@ -70,6 +70,81 @@ TEST_F(HeadlessDriverTest, TapsByNameAndByPointReachTheirControls) {
     EXPECT_EQ(state["texts"]["demoResult"], "2");
 }
 
+// Two overlapping buttons (the later on top), one covered by a panel, one that takes only
+// touch-begins; every event each of them takes is logged.
+class FingerScene : public HeadlessDriverTest {
+protected:
+    FingerScene() {
+        stage.start(loader.loadText(R"({"pageCount": 1, "objects": [
+          {"kind": "button", "name": "under", "pages": 1, "x": 0, "y": 0, "width": 100, "height": 100, "face": {"icon": "next"}},
+          {"kind": "button", "name": "over", "pages": 1, "x": 50, "y": 50, "width": 100, "height": 100, "face": {"icon": "back"}},
+          {"kind": "button", "name": "hidden", "pages": 1, "x": 300, "y": 0, "width": 100, "height": 100, "face": {"icon": "next"}},
+          {"kind": "panel", "pages": 1, "x": 280, "y": 0, "width": 150, "height": 150, "colour": "#000000"},
+          {"kind": "button", "name": "scroller", "pages": 1, "x": 600, "y": 300, "width": 100, "height": 100, "face": {"icon": "clear"}},
+          {"kind": "button", "name": "bare", "pages": 1, "x": 600, "y": 0, "width": 100, "height": 100, "face": {"icon": "clear"}}
+        ]})", "fingers.json"));
+        stage.selectTouchPointMode();
+        for (const char* name : {"under", "over", "hidden"}) {
+            stage.find(name)->attach(EventKind::Tap, "tap", [this, name](const Event& e) {
+                log.push_back(std::string("tap ") + name + " by " + std::to_string(e.touchId));
+            });
+        }
+        stage.find("scroller")->attach(EventKind::TouchBegin, "begin", [this](const Event&) { log.push_back("begin scroller"); });
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(FingerScene, TapByNameIsAFingersTapThatFailsNamingWhatTookIt) {
+    const struct {
+        const char* line;
+        const char* error;  // empty: the named control took it
+        std::vector<std::string> log;
+    } cases[] = {
+        {"tap over", "", {"tap over by 0"}},
+        {"tap under", "line 1: the tap at (50, 50) is taken by \"over\", not \"under\"\n", {"tap over by 0"}},
+        {"tap hidden", "line 1: the tap at (350, 50) reaches no control: an unnamed object is drawn over \"hidden\"\n", {}},
+        {"tap bare", "line 1: the tap at (650, 50) reaches no control: \"bare\" takes no tap\n", {}},
+        {"tap scroller", "", {"begin scroller"}},  // a control acting at touch-begin takes it too
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        log.clear();
+        Run r = run(std::string(c.line) + "\n");
+        EXPECT_EQ(r.code, *c.error ? 2 : 0);
+        EXPECT_EQ(r.errors, c.error);
+        EXPECT_EQ(log, c.log);
+    }
+}
+
+TEST_F(FingerScene, EachFingerIsTrackedApartAndTapsUseAFingerThatIsNotDown) {
+    Run r = run("down 10 10\ndown over 1\ntap 20 20\nup over 1\nup 10 10 0\n");
+    EXPECT_EQ(r.code, 0) << r.errors;
+    // Finger 0 is held on "under", so the tap between goes with finger 2: it ends nothing.
+    EXPECT_EQ(log, (std::vector<std::string>{"tap under by 2", "tap over by 1", "tap under by 0"}));
+}
+
+TEST_F(FingerScene, FingerIdsAreWholeNumbersUpTo99) {
+    const struct {
+        std::string line, message;
+    } cases[] = {
+        {"down 10 10 x", "down needs a finger ID from 0 to 99, not \"x\""},
+        {"move 10 10 100", "move needs a finger ID from 0 to 99, not \"100\""},
+        {"up 10 10 -1", "up needs a finger ID from 0 to 99, not \"-1\""},
+        {"up over 1.5", "up needs a finger ID from 0 to 99, not \"1.5\""},
+        {"down over 1 2", "down needs a control name and at most a finger ID"},
+        {"tap 10 10 1", "tap needs X and Y stage coordinates"},
+        {"tap over 1", "tap needs one control name, or X and Y"},
+        {"drag over 0 10 1 2", "drag needs a name, finite DX and DY, and at most a finger ID"},
+        {"drag over 0 10 y", "drag needs a finger ID from 0 to 99, not \"y\""},
+    };
+    for (const auto& c : cases) {
+        Run r = run(c.line + "\n");
+        EXPECT_EQ(r.code, 2) << c.line;
+        EXPECT_EQ(r.errors, "line 1: " + c.message + "\n");
+    }
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(HeadlessDriverTest, ADragOffTheControlIsNoTap) {
     nlohmann::json state = lastState("down 40 440\nmove 200 300\nup 200 300");
     EXPECT_EQ(state["screen"], 1);

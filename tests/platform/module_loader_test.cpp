@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/input_router.h"
 #include "platform/module_loader.h"
 #include "tests/views/scene_fixture.h"
 
@@ -26,6 +27,7 @@ protected:
     }
 
     ModuleLoader modules{stage, BODYGUIDE_TEST_MODULES, "123.so", "."};
+    InputRouter input{stage};
 };
 
 TEST_F(ModuleLoaderTest, AModuleShowsOnItsPage1OnlyOnceItsResultIsTakenOnTheUiThread) {
@@ -38,7 +40,7 @@ TEST_F(ModuleLoaderTest, AModuleShowsOnItsPage1OnlyOnceItsResultIsTakenOnTheUiTh
     ASSERT_EQ(container->state(), ModuleState::Shown);
     PagedView& view = *container->moduleView();
     EXPECT_EQ(view.currentPage(), 1);
-    stage.deliver(*stage.find("moduleNext"), Event{.kind = EventKind::Tap});
+    EXPECT_EQ(input.tapAimedAt(*stage.find("moduleNext"), 0), "");
     EXPECT_EQ(view.currentPage(), 2);
 }
 
@@ -63,7 +65,7 @@ TEST_F(ModuleLoaderTest, UnloadEmptiesTheContainerAndALaterLoadStartsAfresh) {
     modules.load(*container);
     modules.finishLoads();
     std::weak_ptr<Node> first = container->moduleView()->shared_from_this();
-    stage.deliver(*stage.find("moduleNext"), Event{.kind = EventKind::Tap});
+    EXPECT_EQ(input.tapAimedAt(*stage.find("moduleNext"), 0), "");
     modules.unload(*container);
     EXPECT_EQ(container->state(), ModuleState::Empty);
     EXPECT_TRUE(first.expired());

@@ -2,6 +2,8 @@
 // drawn into image surfaces and their ink is measured.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -531,12 +533,34 @@ TEST(FontRegistryTest, RegisteringAFontTwiceChangesNothing) {
     guint serial = pango_font_map_get_serial(fonts.fontMap());
 
     fonts.registerFont("Font3_12");
-    fonts.registerFont("Font_39");  // another resource of the same file
+    fonts.registerFont("Font_13");
+    files = fonts.registeredFiles();
+    serial = pango_font_map_get_serial(fonts.fontMap());
+    fonts.registerFont("Font_13");
+    fonts.registerFont("Font_7");  // another resource of the same files
     EXPECT_EQ(fonts.registeredFiles(), files);
     EXPECT_EQ(pango_font_map_get_serial(fonts.fontMap()), serial) << "the font map was not disturbed";
     auto after = engine.layout(b);
     ASSERT_EQ(after->lineCount(), before->lineCount());
     for (int line = 0; line < after->lineCount(); ++line) EXPECT_EQ(after->baseline(line), before->baseline(line));
+}
+
+// A loaded module's font map joins the host's, its files found in the module's package; a
+// resource the host has already keeps the host's files.
+TEST(FontRegistryTest, AModulesFontsAreFoundInItsPackage) {
+    const std::string content = BODYGUIDE_BUILT_CONTENT, package = BODYGUIDE_BUILT_MODULE_PACKAGE;
+    FontCatalog catalog = FontCatalog::load(content + "/fonts.json");
+    FontRegistry fonts{catalog, content};
+    EXPECT_FALSE(fonts.isAvailable("Font_39"));
+    fonts.addFonts(FontCatalog::load(package + "/fonts.json"), package);
+    ASSERT_TRUE(fonts.isAvailable("Font_39"));
+    fonts.registerFont("Font_39");
+    EXPECT_EQ(fonts.registeredFiles(), (std::set<std::string>{package + "/fonts/ae_Nada.ttf", package + "/fonts/Amiri-Regular.ttf"}));
+
+    FontCatalog clash;
+    clash.add({"Font3_12", "ae_AlMohanad", Weight::Normal, Weight::Normal, {"Nada"}, {"fonts/Missing.ttf"}});
+    fonts.addFonts(clash, "/nonexistent");
+    EXPECT_TRUE(fonts.isAvailable("Font3_12"));
 }
 
 TEST(FontRegistryTest, OnlyTheRegisteredFontsAreEverListed) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 
+#include "platform/input_router.h"
 #include "sections/drag_tables.h"
 #include "tests/shell/shell_fixture.h"
 #include "views/content_error.h"
@@ -76,7 +78,9 @@ TEST_F(DragTablesTest, PagesWithoutAPanelMoveNothing) {
         app.input().move(0, {400, 100});
         app.input().release(0, {400, 100}, 50);
         get("gadwel1").forEachChild([&](Node& child) {
-            if (auto* table = dynamic_cast<DragPanel*>(&child)) EXPECT_EQ(table->position().y, 0) << page;
+            if (auto* table = dynamic_cast<DragPanel*>(&child)) {
+                EXPECT_EQ(table->position().y, 0) << page;
+            }
         });
     }
 }
@@ -92,6 +96,40 @@ TEST_F(DragTablesTest, OnlyTheFingerThatBeganTheDragEndsIt) {
     app.input().release(0, {from.x, from.y - 300}, 20);
     app.input().move(0, {from.x, from.y - 600});
     EXPECT_EQ(panel("j3").position().y, -300);
+}
+
+// Through the driver, on a calorie table and on a programme panel: a second finger down on the
+// panel does not take it over, its moves move nothing, and lifting it leaves the first finger's
+// drag going; the first finger's lift ends it.
+TEST_F(DragTablesTest, TwoFingersThroughTheDriverOnEachKindOfPanel) {
+    const struct {
+        const char* opening;  // from the main menu
+        const char* panel;
+        double low;
+    } cases[] = {{"tap mailn8\ntap sarat4", "j3", 0}, {"tap mailn3\ntap gad2", "gadwel2", -158.85}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        main().goToPage(screen::mainMenu);
+        std::istringstream opening(std::string(c.opening) + "\n");
+        std::ostringstream out, errors;
+        ASSERT_EQ(app.driver().run(opening, out, errors), 0) << errors.str();
+        const Point at = *InputRouter::aimPoint(panel(c.panel));
+        auto to = [&](double dy) { return std::to_string(at.x) + " " + std::to_string(at.y + dy); };
+        const std::pair<std::string, double> steps[] = {
+            {"down " + std::string(c.panel), c.low},
+            {"down " + std::string(c.panel) + " 1", c.low},
+            {"move " + to(-200) + " 1", c.low},
+            {"up " + to(-200) + " 1", c.low},
+            {"move " + to(-120), c.low - 120},
+            {"up " + to(-120), c.low - 120},
+            {"move " + to(-300), c.low - 120},
+        };
+        for (const auto& [line, y] : steps) {
+            std::istringstream script(line + "\n");
+            ASSERT_EQ(app.driver().run(script, out, errors), 0) << errors.str();
+            EXPECT_NEAR(panel(c.panel).position().y, y, 1e-9) << line;
+        }
+    }
 }
 
 TEST_F(DragTablesTest, LeavingDuringADragAndComingBackShowsThePlacedPosition) {

@@ -110,11 +110,24 @@ TEST_F(SupplementsTest, EveryEntryOpensTheOverlayOnItsProductFromItsGroupAndBack
         }
 }
 
+// The open overlay covers the entries, the arrows and the screen's back control: a finger
+// reaches none of them, and what their handlers would do there is called in code.
+TEST_F(SupplementsTest, TheOpenOverlayCoversWhatIsBehindIt) {
+    enter();
+    tap("bro2");
+    for (const char* covered : {"bro1", "bro5", "ehm3", "ehm4"})
+        EXPECT_THAT(tapMisses(covered), ::testing::HasSubstr("reaches no control: an unnamed object of \"ler1"));
+    expectOpenOn(2);
+    EXPECT_THAT(tapMisses("back22"), ::testing::HasSubstr("is taken by \"ler1/back23\", not \"back22\""));
+    expectClosed();  // the overlay's own back control took it
+    EXPECT_EQ(screen(), screen::supplements);
+}
+
 TEST_F(SupplementsTest, AnEntryTappedWhileOpenChangesTheProductAndReopeningShowsTheNewOne) {
     enter();
     tap("ehm3");
     tap("bro7");
-    tap("bro9");  // still reachable through the driver while the overlay is open
+    callTapHandlers("bro9");
     expectOpenOn(9);
     tap("back23");
     tap("bro7");
@@ -133,11 +146,11 @@ TEST_F(SupplementsTest, PagingWithTheOverlayOpenKeepsItOpenOnItsProduct) {
     tap("bro8");
     for (const char* arrow : {"ehm3", "ehm3", "ehm3", "ehm4", "ehm4", "ehm4", "ehm4"}) {
         SCOPED_TRACE(arrow);
-        tap(arrow);
+        callTapHandlers(arrow);
         expectOpenOn(8);
     }
     expectGroup(1);
-    tap("bro2");
+    callTapHandlers("bro2");
     expectOpenOn(2);
 }
 
@@ -146,7 +159,7 @@ TEST_F(SupplementsTest, LeavingWithTheOverlayOpenAndComingBackStartsOnGroupOneCl
     tap("ehm3");
     tap("ehm3");
     tap("bro16");
-    tap("back22");
+    callTapHandlers("back22");
     ASSERT_EQ(screen(), screen::mainMenu);
     EXPECT_EQ(stage.find("ler1"), nullptr);
     enter();

@@ -39,7 +39,10 @@ protected:
 TEST_F(ContentFilesTest, EveryContentFileLoadsThroughItsLoader) {
     const std::string root = BODYGUIDE_BUILT_CONTENT;
     SceneLoader& scenes = app.engine().loader;
-    SceneLoader moduleScenes(root, app.engine().catalog);
+    // The module's package is read with its own font map, as the module reads it.
+    const std::string package = BODYGUIDE_BUILT_MODULE_PACKAGE;
+    const FontCatalog moduleFonts = FontCatalog::load(package + "/fonts.json");
+    SceneLoader moduleScenes(package, moduleFonts);
     addExerciseSetKind(moduleScenes, PageForm::Home);
     const TextBlock articleLook = [] {
         TextBlock look;
@@ -49,17 +52,21 @@ TEST_F(ContentFilesTest, EveryContentFileLoadsThroughItsLoader) {
         return look;
     }();
 
-    const std::vector<std::pair<std::regex, std::function<void(const std::string&, const std::string&)>>> loaders{
+    using Loaders = std::vector<std::pair<std::regex, std::function<void(const std::string&, const std::string&)>>>;
+    const Loaders moduleLoaders{
+        {std::regex("fonts\\.json"), [](const std::string& file, const std::string&) { FontCatalog::load(file); }},
+        {std::regex("rtt\\d\\.json"),
+         [&](const std::string& file, const std::string&) {
+             readStrictly(file, [&](const JsonReader& r) { loadExerciseSet(r, moduleScenes, PageForm::Home); });
+         }},
+        {std::regex("module\\.json"), [&](const std::string&, const std::string& rel) { moduleScenes.load(rel); }},
+    };
+    const Loaders loaders{
         {std::regex("fonts\\.json"), [](const std::string& file, const std::string&) { FontCatalog::load(file); }},
         {std::regex("exercises/call\\d+\\.json"),
          [&](const std::string& file, const std::string&) {
              readStrictly(file, [&](const JsonReader& r) { loadExerciseSet(r, scenes, PageForm::Gym); });
          }},
-        {std::regex("home_module/rtt\\d\\.json"),
-         [&](const std::string& file, const std::string&) {
-             readStrictly(file, [&](const JsonReader& r) { loadExerciseSet(r, moduleScenes, PageForm::Home); });
-         }},
-        {std::regex("home_module/module\\.json"), [&](const std::string&, const std::string& rel) { moduleScenes.load(rel); }},
         {std::regex("articles/article-\\d\\d\\.json"),
          [&](const std::string& file, const std::string&) {
              readStrictly(file, [&](const JsonReader& r) { loadArticle(r, articleLook); });
@@ -82,21 +89,26 @@ TEST_F(ContentFilesTest, EveryContentFileLoadsThroughItsLoader) {
         {std::regex("(shell|sections|articles)/[a-z_]+\\.json"), [&](const std::string&, const std::string& rel) { scenes.load(rel); }},
     };
 
+    // Every file of a source folder, read from the built copy of it.
     int files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(BODYGUIDE_CONTENT)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        const std::string relative = fs::relative(entry.path(), BODYGUIDE_CONTENT).string();
-        SCOPED_TRACE(relative);
-        ++files;
-        auto loader = std::find_if(loaders.begin(), loaders.end(),
-                                   [&](const auto& l) { return std::regex_match(relative, l.first); });
-        ASSERT_NE(loader, loaders.end()) << "no loader reads this file";
-        try {
-            loader->second(root + "/" + relative, relative);
-        } catch (const ContentError& e) {
-            ADD_FAILURE() << e.what();
+    auto readEvery = [&](const std::string& source, const std::string& built, const Loaders& readers) {
+        for (const auto& entry : fs::recursive_directory_iterator(source)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+            const std::string relative = fs::relative(entry.path(), source).string();
+            SCOPED_TRACE(relative);
+            ++files;
+            auto reader = std::find_if(readers.begin(), readers.end(),
+                                       [&](const auto& l) { return std::regex_match(relative, l.first); });
+            ASSERT_NE(reader, readers.end()) << "no loader reads this file";
+            try {
+                reader->second(built + "/" + relative, relative);
+            } catch (const ContentError& e) {
+                ADD_FAILURE() << e.what();
+            }
         }
-    }
+    };
+    readEvery(BODYGUIDE_CONTENT, root, loaders);
+    readEvery(BODYGUIDE_MODULE_CONTENT, package, moduleLoaders);
     EXPECT_GT(files, 100);
 }
 

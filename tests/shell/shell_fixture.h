@@ -39,12 +39,21 @@ protected:
         return *found;
     }
 
-    // A tap on the named control, as the platform delivers it; module loads finish in between.
+    // A finger's tap aimed at the named control, through hit-testing: a failure when it reaches
+    // anything else. Module loads finish in between.
     void tap(const std::string& name) {
         modules.finishLoads();
-        stage.deliver(get<Node>(name), Event{.kind = EventKind::Tap});
+        if (std::string missed = tapMisses(name); !missed.empty())
+            ADD_FAILURE() << "tap " << name << " on screen " << screen() << ": " << missed;
         modules.finishLoads();
     }
+
+    // The control's tap handlers called in code, for a control no finger can reach (one an open
+    // overlay covers): what its handlers do, not whether a finger gets there.
+    void callTapHandlers(const std::string& name) { stage.deliver(get<Node>(name), Event{.kind = EventKind::Tap}); }
+
+    // What a finger's tap aimed at the named control reaches: empty when it is the control.
+    std::string tapMisses(const std::string& name) { return app.input().tapAimedAt(get<Node>(name), 0); }
 
     void toMainMenu() {
         for (int i = 0; i < 49; ++i) stage.tick();

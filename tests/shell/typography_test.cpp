@@ -68,13 +68,14 @@ protected:
     std::vector<PlacedBlock> everyBlock() {
         std::vector<PlacedBlock> blocks;
         collect(*app.engine().loader.load(mainSceneFile), mainSceneFile, blocks);
-        // The home-exercise module's scene, read as the module reads it.
-        SceneLoader moduleLoader(app.engine().content, app.engine().catalog);
+        // The home-exercise module's scene, read from its package as the module reads it.
+        SceneLoader moduleLoader(BODYGUIDE_BUILT_MODULE_PACKAGE, moduleFonts);
         addExerciseSetKind(moduleLoader, PageForm::Home);
-        moduleSpec = moduleLoader.load("home_module/module.json");
-        collect(*moduleSpec, "home_module/module.json", blocks);
+        moduleSpec = moduleLoader.load("module.json");
+        collect(*moduleSpec, "module.json of the module's package", blocks);
         return blocks;
     }
+    FontCatalog moduleFonts = FontCatalog::load(BODYGUIDE_BUILT_MODULE_PACKAGE "/fonts.json");
     ViewSpecPtr moduleSpec;
 };
 

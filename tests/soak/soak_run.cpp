@@ -114,7 +114,7 @@ Shown shownNow(Application& app) {
                 const bool control = node.hasHandler(EventKind::Tap) || node.hasHandler(EventKind::TouchBegin) ||
                                      node.hasHandler(EventKind::TouchEnd);
                 if (field) shown.fields.push_back(node.name());
-                if (control) shown.controls.push_back(node.name());
+                if (control && app.input().missedBy(node).empty()) shown.controls.push_back(node.name());
                 if ((field || control) && hasPartOnStage(node)) shown.onStage.push_back(node.name());
             });
         level = std::move(deeper);

@@ -28,7 +28,7 @@ ApplicationOptions headlessOptions();
 // The controls and fields the driver reaches by name now: named, live, and the first of their
 // name that a lookup finds.
 struct Shown {
-    std::vector<std::string> controls;  // take taps or touches
+    std::vector<std::string> controls;  // take taps or touches, and a finger's tap aimed at them reaches them
     std::vector<std::string> fields;    // number fields
     std::vector<std::string> onStage;   // controls and fields with a part on the stage
 };

@@ -128,7 +128,7 @@ TEST_F(PagedViewTest, AControlAttachedTwiceCallsItsHandlerOnce) {
     int calls = 0;
     Node& go = get<Node>("go");
     for (int i = 0; i < 2; ++i) go.attach(EventKind::Tap, "goo", [&](const Event&) { ++calls; });
-    tap("go");
+    callTapHandlers("go");
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(go.handlerCount(EventKind::Tap), 1u);
 }
@@ -142,10 +142,10 @@ TEST_F(PagedViewTest, TapsReachControlsOnlyOnceTheTouchPointModeIsSelected) {
         ++calls;
         EXPECT_EQ(e.source, &get<Node>("go"));
     });
-    tap("go");
+    callTapHandlers("go");
     EXPECT_EQ(calls, 0);
     stage.selectTouchPointMode();
-    tap("go");
+    callTapHandlers("go");
     EXPECT_EQ(calls, 1);
 }
 
@@ -182,7 +182,7 @@ TEST_F(PagedViewTest, ADiscardedControlIsDestroyedOnlyAfterTheEvent) {
         e.source->stage().root()->goToPage(3);
         aliveInHandler = !go.expired();
     });
-    tap("go");
+    callTapHandlers("go");
     EXPECT_TRUE(aliveInHandler);
     EXPECT_TRUE(go.expired());
 }

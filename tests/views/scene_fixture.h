@@ -64,7 +64,9 @@ protected:
         return *found;
     }
 
-    void tap(const std::string& name) { stage.deliver(get<Node>(name), Event{.kind = EventKind::Tap}); }
+    // The control's tap handlers called in code: the scene model alone, with no input layer to
+    // hit-test (the platform's tests and the shell's tap as a finger does).
+    void callTapHandlers(const std::string& name) { stage.deliver(get<Node>(name), Event{.kind = EventKind::Tap}); }
 
     FontCatalog catalog;
     SceneLoader loader;

@@ -198,7 +198,10 @@ TEST_F(SceneLoaderTest, TheFontMapShipsEveryFamilyTheContentNames) {
         EXPECT_FALSE(font->substitutes.empty()) << family;
     }
     EXPECT_EQ(fonts.byResource("Font1_8")->weight, Weight::Bold);
-    EXPECT_EQ(fonts.byResource("Font_39")->family, "ae_AlMohanad");
+    EXPECT_EQ(fonts.byResource("Font_39"), nullptr) << "the module's font is its package's";
+    const FontCatalog module = FontCatalog::load(BODYGUIDE_MODULE_CONTENT "/fonts.json");
+    ASSERT_NE(module.byResource("Font_39"), nullptr);
+    EXPECT_EQ(module.byResource("Font_39")->family, "ae_AlMohanad");
 }
 
 }  // namespace
