@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <set>
 
 #include "exercises/exercise_set.h"
@@ -253,6 +255,81 @@ TEST_F(ExerciseSetTest, BoxRangesMustCoverTheSetAndNoBlockMaySpanTwo) {
     }
     nlohmann::json good = nlohmann::json::parse(file(two, "[1, 1]"));
     EXPECT_NO_THROW(loadExerciseSet(JsonReader(good, "callX.json"), contentLoader));
+}
+
+// The description texts of every set against the lengths its page table allows, in words and in
+// characters, leaving out the trailing blanks some texts keep: a text that grows past them no
+// longer reads as the page it belongs to, or no longer fits its box.
+struct Lengths {
+    int minWords, maxWords, minChars, maxChars;
+};
+
+struct SetLengths {
+    const char* name;
+    Lengths start, movement;
+    bool punctuated = true;
+};
+
+const Lengths anyStart{6, 25, 29, 149}, anyMovement{6, 28, 35, 169};
+const SetLengths setLengths[] = {
+    {"call1", {11, 16, 60, 90}, {12, 21, 64, 122}},   {"call7", {7, 25, 40, 142}, {9, 25, 48, 146}},
+    {"call3", {7, 15, 40, 80}, {10, 15, 53, 79}, false}, {"call8", {8, 17, 45, 101}, {11, 20, 62, 118}},
+    {"call14", {6, 15, 29, 87}, {6, 19, 35, 102}},    {"call6", {7, 13, 38, 73}, {12, 12, 62, 62}},
+    {"call2", anyStart, anyMovement},  {"call4", anyStart, anyMovement},  {"call5", anyStart, anyMovement},
+    {"call9", anyStart, anyMovement},  {"call10", anyStart, anyMovement}, {"call11", anyStart, anyMovement},
+    {"call12", anyStart, anyMovement}, {"call13", anyStart, anyMovement}, {"call15", anyStart, anyMovement},
+    {"call16", anyStart, anyMovement}, {"call17", anyStart, anyMovement},
+};
+
+// A block's text: its one text, or its runs or paragraphs one after the other, without the
+// blanks around it.
+std::string descriptionText(const nlohmann::json& block) {
+    std::string text;
+    if (block.contains("text")) {
+        text = block["text"];
+    } else {
+        for (const auto& part : block.contains("runs") ? block["runs"] : block["paragraphs"]) text += part.get<std::string>();
+    }
+    const auto first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
+int wordsIn(const std::string& text) {
+    std::istringstream in(text);
+    int words = 0;
+    for (std::string word; in >> word;) ++words;
+    return words;
+}
+
+int charactersIn(const std::string& utf8) {
+    int characters = 0;
+    for (unsigned char byte : utf8) characters += (byte & 0xC0) != 0x80;
+    return characters;
+}
+
+TEST(ExerciseSetTexts, EveryDescriptionKeepsItsSetsLengths) {
+    for (const SetLengths& set : setLengths) {
+        SCOPED_TRACE(set.name);
+        std::ifstream in(std::string(BODYGUIDE_CONTENT "/exercises/") + set.name + ".json");
+        const nlohmann::json file = nlohmann::json::parse(in);
+        int texts = 0;
+        for (const auto& block : file["blocks"]) {
+            if (block["kind"] == "count") continue;
+            const std::string text = descriptionText(block);
+            const Lengths& allowed = block["kind"] == "start" ? set.start : set.movement;
+            const int words = wordsIn(text), characters = charactersIn(text);
+            SCOPED_TRACE(text);
+            EXPECT_GE(words, allowed.minWords);
+            EXPECT_LE(words, allowed.maxWords);
+            EXPECT_GE(characters, allowed.minChars);
+            EXPECT_LE(characters, allowed.maxChars);
+            if (!set.punctuated) {
+                EXPECT_EQ(text.find("،"), std::string::npos);
+            }
+            ++texts;
+        }
+        EXPECT_GT(texts, 0);
+    }
 }
 
 }  // namespace

@@ -145,6 +145,31 @@ TEST(HomeModuleContent, EverySetHasItsBlocksAndSetsLines) {
     EXPECT_EQ(blocks, 85);
 }
 
+// Each set's descriptions within the lengths its page table gives, in characters without the
+// trailing blanks (the triceps set names none).
+TEST(HomeModuleContent, EveryDescriptionKeepsItsSetsLength) {
+    const struct {
+        int set, minChars, maxChars;
+    } sets[] = {{1, 63, 120}, {2, 66, 140}, {3, 74, 123}, {4, 50, 111}, {6, 60, 112}, {7, 57, 131}};
+    for (const auto& row : sets) {
+        SCOPED_TRACE("rtt" + std::to_string(row.set));
+        for (const auto& b : readJson("rtt" + std::to_string(row.set) + ".json")["blocks"]) {
+            if (b["kind"] != "description") continue;
+            std::string text;
+            if (b.contains("text")) {
+                text = b["text"];
+            } else {
+                for (const auto& run : b["runs"]) text += run.get<std::string>();
+            }
+            text.erase(text.find_last_not_of(' ') + 1);
+            int characters = 0;
+            for (unsigned char byte : text) characters += (byte & 0xC0) != 0x80;
+            EXPECT_GE(characters, row.minChars) << text;
+            EXPECT_LE(characters, row.maxChars) << text;
+        }
+    }
+}
+
 TEST(HomeModuleContent, TheQuotedLabelsStandExactly) {
     const nlohmann::json scene = readJson("module.json");
     std::map<std::string, std::string> labels;
