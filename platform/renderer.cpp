@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "figures/solver.h"
 #include "platform/icons.h"
 #include "views/fields.h"
 #include "views/module_container.h"
@@ -137,6 +138,10 @@ void Renderer::drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box
         drawIcon(cr, face.icon, box.x, box.y, box.width, box.height, pressed);
         return;
     }
+    if (face.figure) {
+        drawFigure(cr, face, box);
+        return;
+    }
     cairo_surface_t* picture = pictures_.get(face.file);
     if (!picture) {
         if (control)
@@ -161,16 +166,41 @@ void Renderer::drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box
     cairo_restore(cr);
 }
 
-void Renderer::drawPlaceholder(cairo_t* cr, const std::string& caption, const Rect& box) {
-    Rect card{box.x + 1, box.y + 1, box.width - 2, box.height - 2};
-    if (card.width <= 0 || card.height <= 0) return;
-    cairo_save(cr);
+// The picture card both figures and placeholders are drawn on.
+void Renderer::drawCard(cairo_t* cr, const Rect& card) {
     roundedRect(cr, card, 10);
     cairo_set_source_rgb(cr, 0.93, 0.91, 0.97);
     cairo_fill_preserve(cr);
     cairo_set_source_rgb(cr, 0.72, 0.67, 0.82);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
+}
+
+// A figure drawn from its record, kept at the device scale, with its caption in the band below.
+void Renderer::drawFigure(cairo_t* cr, const PictureFace& face, const Rect& box) {
+    Rect card{box.x + 1, box.y + 1, box.width - 2, box.height - 2};
+    if (card.width <= 0 || card.height <= 0) return;
+    double scale = 1, unused = 0;
+    cairo_user_to_device_distance(cr, &scale, &unused);
+    cairo_save(cr);
+    drawCard(cr, card);
+    blit(cr, figures_.surface(face.figure, box.width, box.height, scale), box.x, box.y, scale);
+    if (!face.caption.empty()) {
+        const figures::Area area = figures::figureArea(box.width, box.height);
+        const double top = area.y + area.height + area.y * 0.5;
+        Rect textBox{card.x + 6, box.y + top, card.width - 12, box.height - top - 6};
+        TextBlock block = captionBlock(face.caption, textBox);
+        block.paragraphs[0].runs[0].size = static_cast<int>(std::clamp(box.width / 13, 10.0, 20.0));
+        drawCaption(cr, block, textBox.x, textBox.y);
+    }
+    cairo_restore(cr);
+}
+
+void Renderer::drawPlaceholder(cairo_t* cr, const std::string& caption, const Rect& box) {
+    Rect card{box.x + 1, box.y + 1, box.width - 2, box.height - 2};
+    if (card.width <= 0 || card.height <= 0) return;
+    cairo_save(cr);
+    drawCard(cr, card);
 
     // A small landscape glyph above the caption says "picture".
     const double glyph = std::min(card.width, card.height) * 0.22;

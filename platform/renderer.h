@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/figure_painter.h"
 #include "platform/pictures.h"
 #include "platform/text_engine.h"
 #include "views/scene_spec.h"
@@ -59,6 +60,8 @@ private:
     void drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box, bool pressed, bool control = false);
     void drawNumberField(cairo_t* cr, class NumberField& field, const Rect& box);
     void drawPlaceholder(cairo_t* cr, const std::string& caption, const Rect& box);
+    void drawCard(cairo_t* cr, const Rect& card);
+    void drawFigure(cairo_t* cr, const PictureFace& face, const Rect& box);
     // A drag panel's table from data: drawn in tiles at the device scale as they come into view,
     // kept with the panel, so a drag only shifts what is drawn.
     void drawTable(cairo_t* cr, DragPanel& panel);
@@ -68,6 +71,7 @@ private:
 
     TextEngine& text_;
     PictureCache& pictures_;
+    FigurePainter figures_;
     unsigned overlayRevision() const { return overlay_.revision ? overlay_.revision() : 0; }
 
     Overlay overlay_;
