@@ -177,6 +177,18 @@ Built harness(const EquipmentItem& item, const Hold& hold, View) {
     return b;
 }
 
+// A belt round the waist with a plate hanging from its chain.
+Built belt(const EquipmentItem& item, const Hold& hold, View) {
+    Built b;
+    const Vec down{0, -1};
+    b.shapes.push_back(box(hold.at, {1, 0}, 22, 4, Tone::Iron, Layer::Near));
+    const Vec end = hold.at + down * p(item, "chain");
+    b.shapes.push_back(capsule(hold.at, end, 0.6, Tone::Cable, Layer::Near));
+    b.shapes.push_back(ring(end + down * (p(item, "plate") / 2), p(item, "plate") / 2, 3, Tone::Iron, Layer::Near));
+    b.parts = {{"strap", hold.at}};
+    return b;
+}
+
 // A cable station: the column, the pulley at `pulley` height, the cable to its end at the held
 // point and what the end carries.
 Built cable(const EquipmentItem& item, const Hold& hold, View) {
@@ -291,6 +303,7 @@ const std::vector<EquipmentKind>& equipmentKinds() {
         {"towel", Mount::Held, {{"length", 22}}, {"top"}, towel},
         {"water-bottle", Mount::Held, {{"size", 22}}, {"grip"}, bottle},
         {"neck-harness", Mount::Held, {{"chain", 35}, {"plate", 25}}, {"strap"}, harness},
+        {"weight-belt", Mount::Held, {{"chain", 30}, {"plate", 25}}, {"strap"}, belt},
         {"cable", Mount::Held, {{"x", 0}, {"pulley", 30}}, {"pulley", "end"}, cable},
         {"lever", Mount::Held, {{"x", 0}, {"y", 100}, {"pad", 14}, {"thickness", 6}}, {"pad", "pivot"}, lever},
         {"handle", Mount::Fixed, {{"x", 0}, {"y", 60}}, {"grip"}, handle},

@@ -73,14 +73,24 @@ struct Bounds {
 struct Pose {
     std::map<std::string, Vec> points;      // "head", "neck", "left-shoulder", "left-elbow", ...
     std::map<std::string, double> angles;   // every joint, side-prefixed where paired
+    std::map<std::string, std::string> angleFields;  // the record field each angle comes from
     std::vector<Shape> body;                // in drawing order
     std::vector<Shape> equipment;
+};
+
+// A limb the solver bent to meet a contact, and by how much it misses.
+struct Reach {
+    std::string field, what;
+    double miss = 0;
 };
 
 struct SolvedFigure {
     Pose start, end;
     std::vector<Vec> path;                  // the moving part from start to end
-    std::vector<Shape> fixed;               // equipment that does not move, and the floor
+    std::vector<Shape> fixed;               // equipment that does not move
+    std::vector<Shape> pads;                // the pads and benches the body must not pass through
+    std::vector<std::string> padItems;      // the item each belongs to
+    std::vector<Reach> reaches;
     Bounds bounds;                          // of everything drawn
     bool standing = false;                  // scaled by stature, not by its bounds
 };

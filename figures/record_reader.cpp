@@ -131,7 +131,8 @@ std::shared_ptr<FigureRecord> readFigure(const JsonReader& r, int page) {
         if (auto contacts = r.optionalField("contacts")) record->contacts = readContacts(*contacts);
         record->start = readMoment(r.field("start"), "/start");
         record->end = readMoment(r.field("end"), "/end");
-        if (auto moving = r.optionalField("moving")) record->moving = oneOf(*moving, bodyPoints(), "body point");
+        if (auto moving = r.optionalField("moving")) record->moving = oneOf(*moving, jointPoints(), "joint point");
+        r.rejectUnknownKeys();
         for (Contact& c : record->contacts) c.field = c.field.substr(r.path().size());
         for (Moment* m : {&record->start, &record->end})
             for (Contact& c : m->contacts) c.field = c.field.substr(r.path().size());

@@ -63,7 +63,8 @@ struct Limb {
 struct Body {
     View view;
     double thighScale = 1;
-    std::set<std::string> mirroredElbows;  // front-view arms whose elbow shows bent the other way
+    std::set<std::string> mirroredElbows;
+    std::map<std::string, std::string> angleFields;  // where each joint's angle came from  // front-view arms whose elbow shows bent the other way
     double lean = 0;
     std::map<std::string, double> angles;
     std::map<std::string, Vec> points;
@@ -251,6 +252,7 @@ struct Solver {
     std::map<std::string, EquipmentState> equipment;  // by name
     std::vector<std::string> order;
     std::map<std::string, std::string> angleFields;   // where each joint's angle came from
+    std::vector<Reach> reaches;
 
     // A contact's target: "floor", an equipment part ("bench.top") or a body point ("thighs").
     std::optional<Vec> target(const Body& b, const Contact& c, bool* floor) {
@@ -393,9 +395,7 @@ struct Solver {
                     }
                     build(b, b.points.at("pelvis"));
                     const Vec end = arms ? b.points.at(one) : b.points.at(sided(limb.side, "ankle"));
-                    const double miss = length(end - goal);
-                    if (miss > tolerance)
-                        throw FigureError(c.field, "\"" + c.part + "\" misses \"" + c.on + "\" by " + fmt(miss) + " cm");
+                    reaches.push_back({c.field, "\"" + c.part + "\" on \"" + c.on + "\"", length(end - goal)});
                 }
             }
         };
@@ -405,13 +405,7 @@ struct Solver {
         reachAll(true);
         for (auto& [name, e] : equipment)
             if (!e.placed) place(b, e);
-        for (const auto& [name, value] : b.angles) {
-            const std::string base = name.rfind("left-", 0) == 0 ? name.substr(5) : name.rfind("right-", 0) == 0 ? name.substr(6) : name;
-            const JointRange& range = rangeOf(*jointNamed(base), record.view);
-            if (!range.contains(value))
-                throw FigureError(angleFields[name], name + " at " + fmt(value) + " degrees lies outside its range " + fmt(range.min) +
-                                                         " to " + fmt(range.max));
-        }
+        b.angleFields = angleFields;
         return b;
     }
 };
@@ -499,6 +493,7 @@ std::vector<Shape> drawBody(const Body& b, const std::string& muscle) {
 
 Pose poseOf(const Body& b, const std::string& muscle) {
     Pose pose;
+    pose.angleFields = b.angleFields;
     pose.body = drawBody(b, muscle);
     pose.points = b.points;
     pose.angles = b.angles;
@@ -574,22 +569,26 @@ double axisToBox(const Shape& cap, const Shape& box) {
     return best;
 }
 
-void checkPose(const FigureRecord& r, const Pose& pose, const std::vector<Shape>& pads, const std::vector<std::string>& padFields,
-               const std::string& at) {
+void poseProblems(const SolvedFigure& f, const Pose& pose, View view, const std::string& at, std::vector<FigureError>& out) {
+    for (const auto& [name, value] : pose.angles) {
+        const std::string base = name.rfind("left-", 0) == 0 ? name.substr(5) : name.rfind("right-", 0) == 0 ? name.substr(6) : name;
+        const JointRange& range = rangeOf(*jointNamed(base), view);
+        if (!range.contains(value))
+            out.emplace_back(pose.angleFields.at(name), name + " at " + fmt(value) + " degrees lies outside its range " + fmt(range.min) +
+                                                           " to " + fmt(range.max));
+    }
     for (const Shape& s : pose.body) {
         const double low = s.form == Shape::Form::Capsule ? std::min(s.a.y - s.ra, s.b.y - s.rb) : s.a.y - s.ra;
-        if (low < -tolerance) throw FigureError(at, "the body goes " + fmt(-low) + " cm below the floor");
+        if (low < -tolerance) out.emplace_back(at, "the body goes " + fmt(-low) + " cm below the floor");
     }
     // The trunk, neck and head against the pads and benches they lie or sit on.
     for (const Shape& s : pose.body) {
         if (s.layer != Layer::Middle || s.tone != Tone::Body) continue;
-        for (std::size_t i = 0; i < pads.size(); ++i) {
+        for (std::size_t i = 0; i < f.pads.size(); ++i) {
             const double r = s.form == Shape::Form::Capsule ? std::min(s.ra, s.rb) : s.ra;
-            if (axisToBox(s, pads[i]) < r - 1.5)
-                throw FigureError(at, "the body passes through \"" + padFields[i] + "\"" + (r > 0 ? "" : ""));
+            if (axisToBox(s, f.pads[i]) < r - 1.5) out.emplace_back(at, "the body passes through \"" + f.padItems[i] + "\"");
         }
     }
-    (void)r;
 }
 
 }  // namespace
@@ -616,6 +615,16 @@ const PostureInfo* postureNamed(const std::string& name) {
 }
 
 const std::vector<std::string>& bodyPoints() { return pointNames(); }
+
+const std::vector<std::string>& jointPoints() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out{"pelvis", "shoulders", "head"};
+        for (const char* side : sides)
+            for (const char* p : {"shoulder", "elbow", "wrist", "hand", "hip", "knee", "ankle", "heel", "toe"}) out.push_back(sided(side, p));
+        return out;
+    }();
+    return names;
+}
 
 const std::vector<std::string>& muscles() {
     static const std::vector<std::string> names = [] {
@@ -652,13 +661,9 @@ void solve(FigureRecord& record) {
             out.end.equipment.insert(out.end.equipment.end(), e.built.shapes.begin(), e.built.shapes.end());
         }
     }
-    checkPose(record, out.start, pads, padFields, "/start");
-    checkPose(record, out.end, pads, padFields, "/end");
-    double moved = 0;
-    for (const auto& [name, p] : out.start.points) moved = std::max(moved, length(out.end.points.at(name) - p));
-    if (moved < 2) throw FigureError("/end", "the end posture is the start posture: nothing moves");
-    if (!record.moving.empty() && !out.start.points.count(record.moving))
-        throw FigureError("/moving", "\"" + record.moving + "\" is not a body point");
+    out.pads = pads, out.padItems = padFields, out.reaches = solver.reaches;
+    const std::vector<FigureError> found = problems(record);
+    if (!found.empty()) throw found.front();
     out.path = pathOf(record, out.start, out.end);
     out.standing = record.posture == "standing";
     for (const Pose* p : {&out.start, &out.end}) {
@@ -673,6 +678,27 @@ void solve(FigureRecord& record) {
 Area figureArea(double boxWidth, double boxHeight) {
     const double margin = 0.08 * boxWidth, caption = std::clamp(boxHeight * 0.2, 0.0, 70.0);
     return {margin, margin, std::max(boxWidth - 2 * margin, 1.0), std::max(boxHeight - 2 * margin - caption, 1.0)};
+}
+
+std::vector<FigureError> problems(const FigureRecord& record) {
+    const SolvedFigure& f = record.solved;
+    std::vector<FigureError> out;
+    poseProblems(f, f.start, record.view, "/start", out);
+    poseProblems(f, f.end, record.view, "/end", out);
+    for (const Reach& r : f.reaches)
+        if (r.miss > tolerance) out.emplace_back(r.field, r.what + " is missed by " + fmt(r.miss) + " cm");
+    double moved = 0;
+    for (const auto& [name, p] : f.start.points) moved = std::max(moved, length(f.end.points.at(name) - p));
+    if (moved < 2) out.emplace_back("/end", "the end posture is the start posture: nothing moves");
+    return out;
+}
+
+Placement placeIn(const FigureRecord& record, double width, double height) {
+    const Bounds& b = record.solved.bounds;
+    const Area area = figureArea(width, height);
+    const double s = drawScale(record, width, height);
+    return {s, area.x + (area.width - b.width() * s) / 2 - b.left * s,
+            area.y + area.height - (area.height - b.height() * s) * 0.35 + b.bottom * s};
 }
 
 double fitScale(const SolvedFigure& f, double boxWidth, double boxHeight) {

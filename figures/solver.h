@@ -35,9 +35,14 @@ const PostureInfo* postureNamed(const std::string& name);
 // The body points contacts may name, and the muscles a record may tint.
 const std::vector<std::string>& bodyPoints();
 const std::vector<std::string>& muscles();
+// The joint points the arrow may follow ("left-hand", "head", "pelvis", ...).
+const std::vector<std::string>& jointPoints();
 
-// Solves both moments and the arrow's path into record.solved; throws FigureError.
+// Solves both moments and the arrow's path into record.solved; throws the first problem found.
 void solve(FigureRecord& record);
+// What is wrong with a solved figure: a joint outside its range, a contact missed by more than a
+// unit, the body below the floor or through a pad or bench, an end posture equal to the start.
+std::vector<FigureError> problems(const FigureRecord& record);
 
 // The part of a picture box a figure is fitted into: a margin of 8 % of the box's width on every
 // side and, below, the band that keeps the caption.
@@ -45,6 +50,13 @@ struct Area {
     double x, y, width, height;
 };
 Area figureArea(double boxWidth, double boxHeight);
+// Figure units to a box's stage units, y down: x' = x0 + x * scale, y' = y0 - y * scale.
+struct Placement {
+    double scale, x0, y0;
+    double x(double fx) const { return x0 + fx * scale; }
+    double y(double fy) const { return y0 - fy * scale; }
+};
+Placement placeIn(const FigureRecord& record, double boxWidth, double boxHeight);
 // Stage units per figure unit that fit the whole figure into that area; a standing figure's
 // stature is at most 88 % of the box's inner height.
 double fitScale(const SolvedFigure& figure, double boxWidth, double boxHeight);

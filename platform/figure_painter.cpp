@@ -32,20 +32,7 @@ Rgb colourOf(Tone tone) {
 }
 constexpr Rgb arrowColour = hex(0x5a4a78);
 
-// Figure units to the box: x right, y down; the floor on the bottom of the fitted area.
-struct Mapping {
-    double scale, x0, y0;
-    double x(double fx) const { return x0 + fx * scale; }
-    double y(double fy) const { return y0 - fy * scale; }
-};
-
-Mapping mappingFor(const FigureRecord& record, double width, double height) {
-    const SolvedFigure& f = record.solved;
-    const Area area = figureArea(width, height);
-    const double s = drawScale(record, width, height);
-    return {s, area.x + (area.width - f.bounds.width() * s) / 2 - f.bounds.left * s,
-            area.y + area.height - (area.height - f.bounds.height() * s) * 0.35 + f.bounds.bottom * s};
-}
+using Mapping = Placement;
 
 void capsulePath(cairo_t* cr, double ax, double ay, double ra, double bx, double by, double rb) {
     const double dx = bx - ax, dy = by - ay, d = std::hypot(dx, dy);
@@ -128,7 +115,7 @@ FigurePainter::~FigurePainter() {
 
 void FigurePainter::paint(cairo_t* cr, const FigureRecord& record, double width, double height) {
     const SolvedFigure& f = record.solved;
-    const Mapping m = mappingFor(record, width, height);
+    const Mapping m = placeIn(record, width, height);
     const double unit = std::clamp(width / 236, 0.6, 2.0);
     cairo_save(cr);
     const Rgb floor = colourOf(Tone::Floor);
