@@ -27,7 +27,7 @@ struct Built {
     std::map<std::string, Vec> parts;
 };
 
-enum class Mount { Fixed, Held, Either };
+enum class Mount { Fixed, Held };
 
 struct EquipmentKind {
     const char* name;

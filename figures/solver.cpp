@@ -350,6 +350,12 @@ struct Solver {
                 throw FigureError("/contacts", std::string("a ") + posture.name + " figure needs a contact for its " + s);
             support = &floorSupport;
         }
+        for (const Contact& c : contacts) {
+            const bool limb = c.part.find("hand") != std::string::npos || c.part.find("foot") != std::string::npos || c.part == "feet";
+            if (&c != support && !limb)
+                throw FigureError(c.field + "/part", "\"" + c.part + "\" is neither what a " + posture.name + " figure rests on (" +
+                                                         posture.support + ") nor a hand or a foot");
+        }
         for (auto& [name, e] : equipment) e.placed = e.item->held.empty();
         for (auto& [name, e] : equipment)
             if (e.placed) place(b, e);

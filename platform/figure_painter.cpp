@@ -129,10 +129,15 @@ void FigurePainter::paint(cairo_t* cr, const FigureRecord& record, double width,
     double moved = 0;
     if (f.path.size() >= 2) moved = length(f.path.back() - f.path.front());
     if (moved * m.scale > 6) {  // a small movement shows the arrow only, not a blurred double
+        cairo_save(cr);
+        const Bounds& b = f.bounds;
+        cairo_rectangle(cr, m.x(b.left) - 2, m.y(b.top) - 2, b.width() * m.scale + 4, b.height() * m.scale + 4);
+        cairo_clip(cr);  // the ghost's group covers the figure, not the whole box
         cairo_push_group(cr);
         drawLayered(cr, m, nullptr, f.start);
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, 0.25);
+        cairo_restore(cr);
     }
     drawLayered(cr, m, &f.fixed, f.end);
     drawArrow(cr, m, f.path, unit);
