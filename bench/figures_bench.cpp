@@ -75,21 +75,30 @@ struct PageRun {
 };
 
 // Arg 0: placeholders; 1: figures already drawn once; 2: figures never drawn before (a fresh
-// engine, outside the timing, for every round of the nine pages).
+// engine, outside the timing, for every round of the nine pages); 3: as 2, with the spare time
+// between frames (outside the timing) in which the renderer draws the next page's figure ahead;
+// 4: placeholders never shown before (a fresh engine for every round), the reference for 2 and 3.
 void BM_FiguresPageChange(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
-    auto run = std::make_unique<PageRun>(mode != 0);
+    const bool figures = mode != 0 && mode != 4;
+    auto run = std::make_unique<PageRun>(figures);
     int turns = 0;
     for (auto _ : state) {
-        if (mode == 2 && turns++ % 8 == 0) {
+        if (mode >= 2 && turns++ % 8 == 0) {
             state.PauseTiming();
-            run = std::make_unique<PageRun>(true);
+            run = std::make_unique<PageRun>(figures);
+            state.ResumeTiming();
+        }
+        if (mode == 3) {
+            state.PauseTiming();
+            while (run->engine->renderer.drawAhead(run->engine->stage)) {
+            }
             state.ResumeTiming();
         }
         run->turn();
     }
 }
-BENCHMARK(BM_FiguresPageChange)->Name("Figures/PageChange")->ArgName("figures")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FiguresPageChange)->Name("Figures/PageChange")->ArgName("figures")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bodyguide

@@ -18,7 +18,10 @@ Engine::Engine(const std::string& contentDir, int tickRate)
     installFigureReader(loader);  // pictures in scene files may be drawn from figure records
     fonts.checkFiles();  // a font file that cannot be read stops the run here, before anything starts
     stage.setTextMeasure(&text);
-    driver.setAfterTick([this] { text.layOutAhead(); });
+    driver.setAfterTick([this] {
+        text.layOutAhead();
+        renderer.drawAhead(stage);
+    });
 }
 
 }  // namespace bodyguide

@@ -144,10 +144,14 @@ void FigurePainter::paint(cairo_t* cr, const FigureRecord& record, double width,
     cairo_restore(cr);
 }
 
+FigurePainter::Key FigurePainter::keyOf(const FigureRecord& record, double width, double height, double deviceScale) {
+    return {&record, static_cast<int>(std::lround(width * 4)), static_cast<int>(std::lround(height * 4)),
+            static_cast<int>(std::lround(deviceScale * 1000))};
+}
+
 cairo_surface_t* FigurePainter::surface(const std::shared_ptr<const FigureRecord>& record, double width, double height,
                                         double deviceScale) {
-    const auto key = std::make_tuple(record.get(), static_cast<int>(std::lround(width * 4)), static_cast<int>(std::lround(height * 4)),
-                                     static_cast<int>(std::lround(deviceScale * 1000)));
+    const Key key = keyOf(*record, width, height, deviceScale);
     auto it = drawn_.find(key);
     if (it != drawn_.end()) return it->second.surface;
     const int w = std::max(1, static_cast<int>(std::ceil(width * deviceScale)));

@@ -28,15 +28,20 @@ public:
     // box; owned by the painter.
     cairo_surface_t* surface(const std::shared_ptr<const figures::FigureRecord>& record, double width, double height,
                              double deviceScale);
+    bool isDrawn(const figures::FigureRecord& record, double width, double height, double deviceScale) const {
+        return drawn_.count(keyOf(record, width, height, deviceScale)) > 0;
+    }
     // Paints the figure into `cr` with the box's top left at the origin, in stage units.
     static void paint(cairo_t* cr, const figures::FigureRecord& record, double width, double height);
 
 private:
+    using Key = std::tuple<const figures::FigureRecord*, int, int, int>;
+    static Key keyOf(const figures::FigureRecord& record, double width, double height, double deviceScale);
     struct Drawn {
         std::shared_ptr<const figures::FigureRecord> record;  // keeps the key's record alive
         cairo_surface_t* surface = nullptr;
     };
-    std::map<std::tuple<const figures::FigureRecord*, int, int, int>, Drawn> drawn_;
+    std::map<Key, Drawn> drawn_;
 };
 
 }  // namespace bodyguide

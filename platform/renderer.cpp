@@ -45,6 +45,9 @@ Renderer::Renderer(TextEngine& text, PictureCache& pictures, FontService& fonts)
 }
 
 void Renderer::draw(cairo_t* cr, const Stage& stage) {
+    double unused = 0;
+    lastScale_ = 1;
+    cairo_user_to_device_distance(cr, &lastScale_, &unused);
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, Stage::width, Stage::height);
     cairo_clip(cr);
@@ -56,6 +59,31 @@ void Renderer::draw(cairo_t* cr, const Stage& stage) {
     drawnOnce_ = true;
     drawnChanges_ = stage.changes();
     drawnOverlay_ = overlayRevision();
+}
+
+namespace {
+// The first figure on the pages beside `view`'s shown page, and in the views it shows, that is
+// not drawn yet.
+const PictureSpec* figureAhead(PagedView& view, const std::function<bool(const PictureSpec&)>& drawn) {
+    for (int page : {view.currentPage() + 1, view.currentPage() - 1})
+        for (const auto& object : view.spec().objects)
+            if (auto* p = dynamic_cast<const PictureSpec*>(object.get()); p && p->face.figure && p->pages.contains(page) && !drawn(*p))
+                return p;
+    const PictureSpec* found = nullptr;
+    view.forEachChild([&](Node& child) {
+        if (auto* inner = dynamic_cast<PagedView*>(&child); inner && !found) found = figureAhead(*inner, drawn);
+    });
+    return found;
+}
+}  // namespace
+
+bool Renderer::drawAhead(const Stage& stage) {
+    if (!stage.root() || lastScale_ <= 0) return false;
+    const PictureSpec* next = figureAhead(*stage.root(), [&](const PictureSpec& p) {
+        return figures_.isDrawn(*p.face.figure, p.width, p.height, lastScale_);
+    });
+    if (next) figures_.surface(next->face.figure, next->width, next->height, lastScale_);
+    return next != nullptr;
 }
 
 // Draws one node of each kind; views draw nothing themselves, only what they hold.

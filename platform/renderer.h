@@ -46,6 +46,10 @@ public:
     };
     void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
 
+    // Spare time: draws one figure of a page next to a shown page (at the last frame's scale), so
+    // that turning to it finds the figure ready. Returns whether there was anything to do.
+    bool drawAhead(const Stage& stage);
+
     // Writes what is shown as a PNG at stage size; false if the file cannot be written.
     bool writePng(const Stage& stage, const std::string& file);
 
@@ -72,6 +76,7 @@ private:
     TextEngine& text_;
     PictureCache& pictures_;
     FigurePainter figures_;
+    double lastScale_ = 0;  // device pixels per stage unit of the last frame
     unsigned overlayRevision() const { return overlay_.revision ? overlay_.revision() : 0; }
 
     Overlay overlay_;
