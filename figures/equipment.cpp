@@ -227,12 +227,16 @@ Built lever(const EquipmentItem& item, const Hold& hold, View) {
     return b;
 }
 
-// A handle fixed to a machine frame at (x, y).
-Built handle(const EquipmentItem& item, const Hold&, View) {
+// A handle fixed to a machine frame at (x, y); face on, a pair of them a shoulder width apart,
+// where "hands" on its grip put the two hands.
+Built handle(const EquipmentItem& item, const Hold&, View view) {
     const Vec at{p(item, "x"), p(item, "y")};
     Built b;
-    b.shapes.push_back(capsule(at + Vec{-6, -12}, at, 1.5, Tone::Frame, Layer::Far));
-    b.shapes.push_back(circle(at, 2, Tone::Iron, Layer::Near));
+    for (double side : view == View::Side ? std::vector<double>{0} : std::vector<double>{-1, 1}) {
+        const Vec grip = at + Vec{side * segment::shoulderWidth / 2, 0};
+        b.shapes.push_back(capsule(grip + Vec{side * 6 - (side == 0 ? 6 : 0), -12}, grip, 1.5, Tone::Frame, Layer::Far));
+        b.shapes.push_back(circle(grip, 2, Tone::Iron, Layer::Near));
+    }
     b.parts = {{"grip", at}};
     return b;
 }

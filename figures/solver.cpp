@@ -84,7 +84,7 @@ std::vector<Limb> limbsOf(const Body& b) {
 double trunkHeading(const Body& b) { return b.lean + b.angles.at("trunk"); }
 double headHeading(const Body& b) { return trunkHeading(b) + b.angles.at("neck"); }
 
-Vec lateral(const Body& b, double theta) { return dir(theta + 90); }  // toward the figure's left (front view)
+Vec lateral(double theta) { return dir(theta + 90); }  // toward the figure's left (front view)
 
 void placeLimb(Body& b, const Limb& limb, Vec root, double ref) {
     const double thetaU = ref + 180 - limb.sigma * b.angles.at(limb.upperJoint());
@@ -112,7 +112,7 @@ void placeLimb(Body& b, const Limb& limb, Vec root, double ref) {
         b.points[s + "-toe"] = ankle + u * (segment::foot * 0.75 - footR) + n * (segment::ankleHeight - footR);
     } else {
         const Vec sole = ankle + dir(thetaL) * (segment::ankleHeight - footR);
-        const Vec out = lateral(b, thetaL) * (limb.sigma * 3);
+        const Vec out = lateral(thetaL) * (limb.sigma * 3);
         b.points[s + "-heel"] = sole - out * 0.3, b.points[s + "-toe"] = sole + out;
     }
 }
@@ -129,7 +129,7 @@ void build(Body& b, Vec pelvis) {
     for (const Limb& limb : limbsOf(b)) {
         Vec root = limb.arm ? shoulders : pelvis;
         if (b.view == View::Front)
-            root = root + lateral(b, limb.arm ? trunk : b.lean) * (limb.sigma * (limb.arm ? segment::shoulderWidth : segment::hipWidth) / 2);
+            root = root + lateral(limb.arm ? trunk : b.lean) * (limb.sigma * (limb.arm ? segment::shoulderWidth : segment::hipWidth) / 2);
         b.points[limb.upperJoint()] = root;
         placeLimb(b, limb, root, limb.arm ? trunk : b.lean);
     }
@@ -137,7 +137,7 @@ void build(Body& b, Vec pelvis) {
 
 // The drawn torso's half width at the hips and at the shoulders.
 double torsoHipRadius(View view) {
-    return (view == View::Side ? width::chestDepth * 0.9 : width::hips + segment::hipWidth * 0.55) / 2;
+    return view == View::Side ? width::chestDepth * 0.45 : segment::hipWidth / 2 + width::thigh / 3;
 }
 double torsoTopRadius(View view) { return (view == View::Side ? width::chestDepth : width::shoulders + segment::shoulderWidth * 0.55) / 2; }
 
@@ -181,9 +181,10 @@ Spot spotOf(const Body& b, const std::string& name) {
     const double hipR = torsoHipRadius(b.view), topR = torsoTopRadius(b.view);
     if (name == "side") return {mid + dir(trunk - 90) * ((hipR + topR) / 2), dir(trunk - 90), 0};
     if (name == "upper-side") return {shoulders - dir(trunk) * (topR * 0.8) + dir(trunk - 90) * topR, dir(trunk - 90), 0};
-    if (name == "knees") {
-        const Vec k = b.points.at("left-knee");
-        return {k + dir(b.headings.at("left-shank")) * 3, dir(b.headings.at("left-shank") - 90), width::thigh / 2};
+    if (name == "knees") {  // the lower knee
+        const std::string s = b.points.at("left-knee").y <= b.points.at("right-knee").y ? "left" : "right";
+        const double shank = b.headings.at(s + "-shank");
+        return {b.points.at(s + "-knee") + dir(shank) * 3, dir(shank - 90), width::thigh / 2};
     }
     if (name == "shins") {
         const Vec k = b.points.at("left-knee"), a = b.points.at("left-ankle");
@@ -247,6 +248,7 @@ struct EquipmentState {
 };
 
 struct Solver {
+    Solver(FigureRecord& r, const PostureInfo& p) : record(r), posture(p) {}
     FigureRecord& record;
     const PostureInfo& posture;
     std::map<std::string, EquipmentState> equipment;  // by name
@@ -313,7 +315,8 @@ struct Solver {
     bool heldByHands(const EquipmentItem& item) const { return item.held.find("hand") != std::string::npos; }
 
     Body solveMoment(const Moment& m, const std::string& at) {
-        Body b{record.view};
+        Body b;
+        b.view = record.view;
         b.lean = posture.lean + m.lean;
         const bool front = record.view == View::Front;
         if (front && posture.frontThigh > 0) b.thighScale = posture.frontThigh;
@@ -362,6 +365,15 @@ struct Solver {
         bool floor = false;
         const std::optional<Vec> supportAt = target(b, *support, &floor);
         if (!supportAt) throw FigureError(support->field + "/on", "the posture cannot rest on a held item");
+        // Feet the figure stands on are flat unless the moment gives the ankle (a calf raise).
+        if (record.view == View::Side && (support->part == "feet" || support->part.find("foot") != std::string::npos))
+            for (const char* side : sides) {
+                const std::string ankle = sided(side, "ankle");
+                if (m.angles.count("ankle") || m.angles.count(ankle)) continue;
+                b.angles[ankle] = wrap(b.headings.at(std::string(side) + "-shank") - 180);
+                angleFields[ankle] = at + "/angles";
+            }
+        build(b, b.points.at("pelvis"));
         const Spot spot = spotOf(b, support->part);
         build(b, b.points.at("pelvis") + (*supportAt + Vec{0, spot.clearance} - spot.at));
 
@@ -383,6 +395,8 @@ struct Solver {
                     Vec goal = *t;
                     if (record.view == View::Front && (c.part == "hands" || c.part == "feet") && !onFloor)
                         goal.x += limb.sigma * (arms ? segment::shoulderWidth : segment::hipWidth) / 2;
+                    // Hands on the floor: under the shoulders, the fingertips on it.
+                    if (arms && onFloor) goal = {b.points.at(limb.upperJoint()).x, segment::hand / 2 + width::hand / 2};
                     if (!arms) {
                         if (onFloor) {
                             goal = b.points.at(sided(limb.side, "knee"));
@@ -486,7 +500,21 @@ std::vector<Shape> drawBody(const Body& b, const std::string& muscle) {
     out.push_back(limbShape(b.points.at("head"), shoulders, width::neck / 2, width::neck / 2, Tone::Body, Layer::Middle));
     if (m) addMuscle(out, b, *m, "neck", shoulders, b.points.at("head"), width::neck / 2 * 1.2, Layer::Middle, false);
     const Vec up = dir(b.headings.at("trunk"));
-    out.push_back(limbShape(pelvis, shoulders - up * (torsoTop * 0.5), torsoHip, torsoTop, Tone::Body, Layer::Middle));
+    if (side) {
+        out.push_back(limbShape(pelvis, shoulders - up * (torsoTop * 0.5), torsoHip, torsoTop, Tone::Body, Layer::Middle));
+    } else {
+        // From the front: a torso narrowing from the shoulders to the waist, rounded by a band
+        // across the shoulders and one across the hips.
+        const Vec across = dir(b.headings.at("trunk") + 90);
+        const double shoulderR = width::upperArm * 0.6;
+        const Vec top = shoulders - up * shoulderR * 0.5, waist = pelvis + up * (segment::trunk * 0.35);
+        const Vec ls = b.points.at("left-shoulder"), rs = b.points.at("right-shoulder");
+        const double half = segment::shoulderWidth / 2, waistHalf = segment::hipWidth / 2;
+        out.push_back({Shape::Form::Box, top + across * half, top - across * half, waist - across * waistHalf,
+                       waist + across * waistHalf, 0, 0, Tone::Body, Layer::Middle});
+        out.push_back(limbShape(pelvis, waist, torsoHip, torsoHip - 1, Tone::Body, Layer::Middle));
+        out.push_back(limbShape(ls, rs, shoulderR, shoulderR, Tone::Body, Layer::Middle));
+    }
     if (m) addMuscle(out, b, *m, "trunk", pelvis, shoulders - up * (torsoTop * 0.3), std::min(torsoHip, torsoTop), Layer::Middle, false);
     out.push_back({Shape::Form::Circle, b.points.at("head"), b.points.at("head"), {}, {}, segment::headRadius, 0, Tone::Body, Layer::Middle});
     if (side) {
@@ -606,8 +634,8 @@ const std::vector<PostureInfo>& postures() {
         {"lying-back", -90, {}, "back"},
         {"face-down", 90, {}, "front"},
         {"side-lying", -90, {}, "side"},
-        {"kneeling", 0, {{"knee", 90}}, "knees"},
-        {"all-fours", 90, {{"hip", 90}, {"knee", 90}, {"shoulder", 90}}, "knees"},
+        {"kneeling", 0, {{"knee", 95}, {"ankle", -50}}, "knees"},
+        {"all-fours", 75, {{"hip", 75}, {"knee", 95}, {"ankle", -50}, {"shoulder", 75}}, "knees"},
         {"hanging", 0, {{"shoulder", 180}}, "hands"},
         {"leaning", 45, {}, "front"},
     };
@@ -644,7 +672,7 @@ const std::vector<std::string>& muscles() {
 void solve(FigureRecord& record) {
     const PostureInfo* posture = postureNamed(record.posture);
     if (!posture) throw FigureError("/posture", "unknown posture \"" + record.posture + "\"");
-    Solver solver{record, *posture, {}, {}, {}};
+    Solver solver(record, *posture);
     for (const EquipmentItem& item : record.equipment)
         solver.equipment[item.name] = {&item, kindNamed(item.kind), {}, false};
     const Body start = solver.solveMoment(record.start, "/start");
