@@ -94,6 +94,7 @@ int runWindow(Application& app, std::chrono::steady_clock::time_point started) {
     window.run([&app] {
         app.modules().deliverResults();
         app.engine().text.layOutAhead();  // spare time between frames
+        app.engine().renderer.drawAhead(app.stage());
     });
     return 0;
 }

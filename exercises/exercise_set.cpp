@@ -1,5 +1,8 @@
 #include "exercises/exercise_set.h"
 
+#include "figures/record_reader.h"
+#include "figures/solver.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -192,6 +195,7 @@ std::shared_ptr<ViewSpec> loadExerciseSet(const JsonReader& r, const SceneLoader
     for (const char* kind : rules.kinds) lineHeights.push_back(readPositive(lineField.field(kind), bounds::maxLineHeight));
 
     JsonReader pictures = r.field("pictures");
+    std::vector<figures::FigureRecord*> records;
     if (static_cast<int>(pictures.size()) != view->pageCount)
         pictures.fail("needs one picture per page (" + std::to_string(view->pageCount) + ")");
     for (std::size_t i = 0; i < pictures.size(); ++i) {
@@ -205,9 +209,15 @@ std::shared_ptr<ViewSpec> loadExerciseSet(const JsonReader& r, const SceneLoader
         picture->height = pictureHeight;
         char file[64];
         std::snprintf(file, sizeof file, "exercises/%s/%02d.png", name.c_str(), page);
-        picture->face = {file, "", readText(p.field("caption"))};
+        picture->face = {file, "", readText(p.field("caption")), nullptr};
+        if (auto figure = p.optionalField("figure")) {
+            auto record = figures::readFigure(*figure, page);
+            records.push_back(record.get());
+            picture->face.figure = std::move(record);
+        }
         view->objects.push_back(picture);
     }
+    figures::shareScale(records, pictureWidth, pictureHeight);
 
     // Which block of each kind covers each page, to check that every page has exactly one.
     std::vector<std::vector<int>> cover(static_cast<std::size_t>(view->pageCount) + 1, std::vector<int>(kindCount, -1));

@@ -1,5 +1,7 @@
 #include "platform/engine.h"
 
+#include "figures/record_reader.h"
+
 namespace bodyguide {
 
 Engine::Engine(const std::string& contentDir, int tickRate)
@@ -13,9 +15,13 @@ Engine::Engine(const std::string& contentDir, int tickRate)
       renderer(text, pictures, fonts),
       input(stage),
       driver(stage, input, renderer, tickRate) {
+    installFigureReader(loader);  // pictures in scene files may be drawn from figure records
     fonts.checkFiles();  // a font file that cannot be read stops the run here, before anything starts
     stage.setTextMeasure(&text);
-    driver.setAfterTick([this] { text.layOutAhead(); });
+    driver.setAfterTick([this] {
+        text.layOutAhead();
+        renderer.drawAhead(stage);
+    });
 }
 
 }  // namespace bodyguide

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "figures/solver.h"
 #include "platform/icons.h"
 #include "views/fields.h"
 #include "views/module_container.h"
@@ -44,6 +45,9 @@ Renderer::Renderer(TextEngine& text, PictureCache& pictures, FontService& fonts)
 }
 
 void Renderer::draw(cairo_t* cr, const Stage& stage) {
+    double unused = 0;
+    lastScale_ = 1;
+    cairo_user_to_device_distance(cr, &lastScale_, &unused);
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, Stage::width, Stage::height);
     cairo_clip(cr);
@@ -55,6 +59,31 @@ void Renderer::draw(cairo_t* cr, const Stage& stage) {
     drawnOnce_ = true;
     drawnChanges_ = stage.changes();
     drawnOverlay_ = overlayRevision();
+}
+
+namespace {
+// The first figure on the pages beside `view`'s shown page, and in the views it shows, that is
+// not drawn yet.
+const PictureSpec* figureAhead(PagedView& view, const std::function<bool(const PictureSpec&)>& drawn) {
+    for (int page : {view.currentPage() + 1, view.currentPage() - 1})
+        for (const auto& object : view.spec().objects)
+            if (auto* p = dynamic_cast<const PictureSpec*>(object.get()); p && p->face.figure && p->pages.contains(page) && !drawn(*p))
+                return p;
+    const PictureSpec* found = nullptr;
+    view.forEachChild([&](Node& child) {
+        if (auto* inner = dynamic_cast<PagedView*>(&child); inner && !found) found = figureAhead(*inner, drawn);
+    });
+    return found;
+}
+}  // namespace
+
+bool Renderer::drawAhead(const Stage& stage) {
+    if (!stage.root() || lastScale_ <= 0) return false;
+    const PictureSpec* next = figureAhead(*stage.root(), [&](const PictureSpec& p) {
+        return figures_.isDrawn(*p.face.figure, p.width, p.height, lastScale_);
+    });
+    if (next) figures_.surface(next->face.figure, next->width, next->height, lastScale_);
+    return next != nullptr;
 }
 
 // Draws one node of each kind; views draw nothing themselves, only what they hold.
@@ -141,6 +170,10 @@ void Renderer::drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box
         drawIcon(cr, face.icon, box.x, box.y, box.width, box.height, pressed);
         return;
     }
+    if (face.figure) {
+        drawFigure(cr, face, box);
+        return;
+    }
     cairo_surface_t* picture = pictures_.get(face.file);
     if (!picture) {
         drawPlaceholder(cr, face.caption, box);
@@ -162,16 +195,41 @@ void Renderer::drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box
     cairo_restore(cr);
 }
 
-void Renderer::drawPlaceholder(cairo_t* cr, const std::string& caption, const Rect& box) {
-    Rect card{box.x + 1, box.y + 1, box.width - 2, box.height - 2};
-    if (card.width <= 0 || card.height <= 0) return;
-    cairo_save(cr);
+// The picture card both figures and placeholders are drawn on.
+void Renderer::drawCard(cairo_t* cr, const Rect& card) {
     roundedRect(cr, card, 10);
     cairo_set_source_rgb(cr, 0.93, 0.91, 0.97);
     cairo_fill_preserve(cr);
     cairo_set_source_rgb(cr, 0.72, 0.67, 0.82);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
+}
+
+// A figure drawn from its record, kept at the device scale, with its caption in the band below.
+void Renderer::drawFigure(cairo_t* cr, const PictureFace& face, const Rect& box) {
+    Rect card{box.x + 1, box.y + 1, box.width - 2, box.height - 2};
+    if (card.width <= 0 || card.height <= 0) return;
+    double scale = 1, unused = 0;
+    cairo_user_to_device_distance(cr, &scale, &unused);
+    cairo_save(cr);
+    drawCard(cr, card);
+    blit(cr, figures_.surface(face.figure, box.width, box.height, scale), box.x, box.y, scale);
+    if (!face.caption.empty()) {
+        const figures::Area area = figures::figureArea(box.width, box.height);
+        const double top = area.y + area.height + area.y * 0.5;
+        Rect textBox{card.x + 6, box.y + top, card.width - 12, box.height - top - 6};
+        TextBlock block = captionBlock(face.caption, textBox);
+        block.paragraphs[0].runs[0].size = static_cast<int>(std::clamp(box.width / 13, 10.0, 20.0));
+        drawCaption(cr, block, textBox.x, textBox.y);
+    }
+    cairo_restore(cr);
+}
+
+void Renderer::drawPlaceholder(cairo_t* cr, const std::string& caption, const Rect& box) {
+    Rect card{box.x + 1, box.y + 1, box.width - 2, box.height - 2};
+    if (card.width <= 0 || card.height <= 0) return;
+    cairo_save(cr);
+    drawCard(cr, card);
 
     // A small landscape glyph above the caption says "picture".
     const double glyph = std::min(card.width, card.height) * 0.22;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/figure_painter.h"
 #include "platform/pictures.h"
 #include "platform/text_engine.h"
 #include "views/scene_spec.h"
@@ -47,6 +48,10 @@ public:
     };
     void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
 
+    // Spare time: draws one figure of a page next to a shown page (at the last frame's scale), so
+    // that turning to it finds the figure ready. Returns whether there was anything to do.
+    bool drawAhead(const Stage& stage);
+
     // Writes what is shown as a PNG at stage size; false if the file cannot be written.
     bool writePng(const Stage& stage, const std::string& file);
 
@@ -72,6 +77,8 @@ private:
     void drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box, bool pressed);
     void drawNumberField(cairo_t* cr, class NumberField& field, const Rect& box);
     void drawPlaceholder(cairo_t* cr, const std::string& caption, const Rect& box);
+    void drawCard(cairo_t* cr, const Rect& card);
+    void drawFigure(cairo_t* cr, const PictureFace& face, const Rect& box);
     // A drag panel's table from data: drawn in tiles at the device scale as they come into view,
     // kept with the panel, so a drag only shifts what is drawn.
     void drawTable(cairo_t* cr, DragPanel& panel);
@@ -85,6 +92,8 @@ private:
 
     TextEngine& text_;
     PictureCache& pictures_;
+    FigurePainter figures_;
+    double lastScale_ = 0;  // device pixels per stage unit of the last frame
     unsigned overlayRevision() const { return overlay_.revision ? overlay_.revision() : 0; }
 
     mutable std::map<std::string, int> fittingSizes_;  // by caption and box

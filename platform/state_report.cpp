@@ -18,7 +18,8 @@ const char* stateName(ModuleState state) {
     return "empty";
 }
 
-// Fills "views", "texts", "fields", "scroll", "drag" and "modules" from the named nodes.
+// Fills "views", "texts", "fields", "scroll", "drag" and "modules" from the named nodes, and
+// "pictures" from the shown ones.
 class Describer final : public NodeVisitor {
 public:
     explicit Describer(nlohmann::ordered_json& state) : state_(state) {}
@@ -37,7 +38,14 @@ public:
     void visit(TextNode& text) override {
         if (!text.name().empty()) state_["texts"][text.path()] = text.block().plainText();
     }
-    void visit(PictureNode&) override {}
+    // Every content picture shown now (icons aside): its view, caption and how it is drawn.
+    void visit(PictureNode& picture) override {
+        const PictureFace& face = picture.face();
+        if (face.file.empty()) return;
+        state_["pictures"].push_back({{"view", picture.parent() ? picture.parent()->path() : ""},
+                                      {"caption", face.caption},
+                                      {"drawn", face.figure ? "figure" : "placeholder"}});
+    }
     void visit(PanelNode&) override {}
     void visit(PictureButton&) override {}
     void visit(LabelButton&) override {}
@@ -68,6 +76,7 @@ nlohmann::ordered_json describeState(const Stage& stage, const StateExtras& extr
     state["opened"] = listOr(extras.opened);
     state["ads"] = listOr(extras.ads);
     state["modules"] = nlohmann::ordered_json::array();
+    state["pictures"] = nlohmann::ordered_json::array();
     if (stage.root()) {
         Describer describer(state);
         // Retired module containers first: they are the older ones, emptied for good.

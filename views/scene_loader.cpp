@@ -143,6 +143,8 @@ SceneLoader::SceneLoader(std::string contentRoot, const FontCatalog& fonts)
         spec->width = readPositive(o.field("width"));
         spec->height = readPositive(o.field("height"));
         spec->face = loader.parsePictureFace(o);
+        const JsonReader pages = o.field("pages");
+        spec->face.figure = loader.readFigure(o, pages.value().is_array() ? pages.at(0).integer() : pages.integer());
         return spec;
     });
     addKind("number-field", [](const JsonReader& o, const ViewSpec& view, SceneLoader& loader) {
@@ -363,6 +365,13 @@ void SceneLoader::checkNames(const JsonReader& objects, const ViewSpec& view) co
                                                  objects.at(j).path() + ")");
         }
     }
+}
+
+std::shared_ptr<const figures::FigureRecord> SceneLoader::readFigure(const JsonReader& picture, int page) const {
+    auto figure = picture.optionalField("figure");
+    if (!figure) return nullptr;
+    if (!figureReader_) figure->fail("this loader reads no figure records");
+    return figureReader_(*figure, page);
 }
 
 PictureFace SceneLoader::parsePictureFace(const JsonReader& r) const {

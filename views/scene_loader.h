@@ -89,6 +89,13 @@ public:
 
     void addKind(const std::string& kind, KindParser parser);
 
+    // Reads the "figure" record of a picture on `page` (installed by figures/); without a reader
+    // installed, a picture that gives one is a content error.
+    using FigureReader = std::function<std::shared_ptr<const figures::FigureRecord>(const JsonReader& figure, int page)>;
+    void setFigureReader(FigureReader reader) { figureReader_ = std::move(reader); }
+    // The record of `picture`'s "figure" field, or null when it has none.
+    std::shared_ptr<const figures::FigureRecord> readFigure(const JsonReader& picture, int page) const;
+
     // Reads a data file that a field names (`what`: "set", "article", ...), a path inside the
     // content folder, strictly: `read` gets the file's root reader and its result is returned;
     // keys nobody read are refused; a fault inside says where the file was named.
@@ -137,6 +144,7 @@ private:
     std::string root_;
     const FontCatalog& fonts_;
     std::map<std::string, KindParser> kinds_;
+    FigureReader figureReader_;
     std::map<std::string, ViewSpecPtr> loaded_;
     std::set<std::string> loading_;
     StyleTable styles_;  // the named styles of the file being read

@@ -15,6 +15,10 @@
 
 namespace bodyguide {
 
+namespace figures {
+struct FigureRecord;  // figures/figure_record.h: a picture drawn from data
+}
+
 struct PageRange {
     int first = 1, last = 1;
     bool contains(int page) const { return page >= first && page <= last; }
@@ -36,11 +40,13 @@ struct TextSpec final : ObjectSpec {
 };
 
 // A picture from content/ (file), or a vector icon drawn by the renderer (icon); `caption` is the
-// short Arabic text of the placeholder card drawn while the file is absent.
+// short Arabic text under a figure, or of the placeholder card drawn while the file is absent;
+// `figure`, when the content gives one, is the record the picture is drawn from.
 struct PictureFace {
     std::string file;
     std::string icon;
     std::string caption;
+    std::shared_ptr<const figures::FigureRecord> figure;
 };
 
 struct PictureSpec final : ObjectSpec {

@@ -1,0 +1,47 @@
+// FigurePainter: draws a solved figure record in the flat pictogram style, and keeps each drawing.
+//
+// A figure is painted once per record, box size and device scale into an image surface and kept
+// like a decoded picture, so showing it again costs one copy. The painting itself: the start
+// posture as a light ghost, the fixed equipment, the end posture far side first, the worked
+// muscle tinted, the floor line and an arrow along the moving part's path, all fitted inside the
+// box with a margin above the band the caption keeps.
+#pragma once
+
+#include <cairo.h>
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "figures/figure_record.h"
+
+namespace bodyguide {
+
+class FigurePainter {
+public:
+    FigurePainter() = default;
+    ~FigurePainter();
+    FigurePainter(const FigurePainter&) = delete;
+    FigurePainter& operator=(const FigurePainter&) = delete;
+
+    // The figure drawn at `deviceScale` device pixels per stage unit into a `width` x `height`
+    // box; owned by the painter.
+    cairo_surface_t* surface(const std::shared_ptr<const figures::FigureRecord>& record, double width, double height,
+                             double deviceScale);
+    bool isDrawn(const figures::FigureRecord& record, double width, double height, double deviceScale) const {
+        return drawn_.count(keyOf(record, width, height, deviceScale)) > 0;
+    }
+    // Paints the figure into `cr` with the box's top left at the origin, in stage units.
+    static void paint(cairo_t* cr, const figures::FigureRecord& record, double width, double height);
+
+private:
+    using Key = std::tuple<const figures::FigureRecord*, int, int, int>;
+    static Key keyOf(const figures::FigureRecord& record, double width, double height, double deviceScale);
+    struct Drawn {
+        std::shared_ptr<const figures::FigureRecord> record;  // keeps the key's record alive
+        cairo_surface_t* surface = nullptr;
+    };
+    std::map<Key, Drawn> drawn_;
+};
+
+}  // namespace bodyguide

@@ -1,0 +1,179 @@
+// Figure records: every record in the content solves within the body's ranges, meets its
+// contacts, keeps off the floor and out of pads, fits its picture box with the margin and moves;
+// bad records are refused with a message naming the file, the page and the field.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "exercises/exercise_set.h"
+#include "figures/record_reader.h"
+#include "figures/solver.h"
+#include "views/content_error.h"
+#include "views/scene_loader.h"
+
+namespace bodyguide::testing {
+namespace {
+
+using figures::FigureRecord;
+
+struct Shown {
+    std::string where;  // file and page, for failure messages
+    std::shared_ptr<const FigureRecord> record;
+    double width, height;
+};
+
+// Every picture with a record: the gym sets, the module's sets and the warm-up's pictures.
+std::vector<Shown> everyRecord() {
+    static const FontCatalog catalog = FontCatalog::load(BODYGUIDE_CONTENT "/fonts.json");
+    SceneLoader loader(BODYGUIDE_CONTENT, catalog);
+    installFigureReader(loader);
+    std::vector<Shown> out;
+    auto collect = [&](const ViewSpec& view, const std::string& file) {
+        for (const auto& object : view.objects)
+            if (auto* p = dynamic_cast<const PictureSpec*>(object.get()); p && p->face.figure)
+                out.push_back({file + " page " + std::to_string(p->pages.first), p->face.figure, p->width, p->height});
+    };
+    for (const char* folder : {"exercises", "home_module"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(BODYGUIDE_CONTENT) + "/" + folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("call", 0) != 0 && name.rfind("rtt", 0) != 0) continue;
+            nlohmann::json json = JsonReader::parseFile(entry.path().string());
+            JsonReader reader(json, entry.path().string());
+            collect(*loadExerciseSet(reader, loader, name.rfind("rtt", 0) == 0 ? PageForm::Home : PageForm::Gym), name);
+        }
+    }
+    collect(*loader.load("shell/warmup_pictures.json"), "warmup_pictures.json");
+    return out;
+}
+
+TEST(FigureRecords, EveryRecordSolvesWithinTheBodyAndItsBox) {
+    const std::vector<Shown> shown = everyRecord();
+    for (const Shown& s : shown) {
+        SCOPED_TRACE(s.where);
+        const FigureRecord& r = *s.record;
+        for (const figures::FigureError& problem : figures::problems(r)) ADD_FAILURE() << problem.field << ": " << problem.what();
+        for (const figures::Pose* pose : {&r.solved.start, &r.solved.end})
+            for (const auto& [joint, angle] : pose->angles) {
+                const std::string base = joint.substr(joint.find('-') == std::string::npos ? 0 : joint.find('-') + 1);
+                EXPECT_TRUE(figures::rangeOf(*figures::jointNamed(base), r.view).contains(angle)) << joint << " " << angle;
+            }
+        for (const figures::Reach& reach : r.solved.reaches) EXPECT_LE(reach.miss, 1.0) << reach.field;
+        // Inside the box, a margin of 8 % of its width on every side, above the caption's band.
+        const figures::Placement at = figures::placeIn(r, s.width, s.height);
+        const figures::Area area = figures::figureArea(s.width, s.height);
+        const figures::Bounds& b = r.solved.bounds;
+        EXPECT_GE(at.x(b.left), area.x - 0.01);
+        EXPECT_LE(at.x(b.right), area.x + area.width + 0.01);
+        EXPECT_GE(at.y(b.top), area.y - 0.01);
+        EXPECT_LE(at.y(b.bottom), area.y + area.height + 0.01);
+        EXPECT_GE(area.x, 0.08 * s.width - 0.01);
+    }
+}
+
+TEST(FigureRecords, TheNeckSetIsDrawnWhole) {
+    int pages = 0;
+    for (const Shown& s : everyRecord()) pages += s.where.rfind("call1.json page", 0) == 0;
+    EXPECT_EQ(pages, 9);
+}
+
+// A standing barbell curl, and what each bad record changes in it.
+constexpr const char* goodRecord = R"({"posture": "standing", "view": "side", "muscle": "biceps",
+  "equipment": [{"kind": "barbell", "held": "hands"}],
+  "start": {"angles": {"elbow": 10}}, "end": {"angles": {"elbow": 140}}})";
+
+struct BadRecord {
+    const char* name;
+    const char* record;
+    std::vector<std::string> says;  // in the message, besides the file and the page
+};
+
+const BadRecord badRecords[] = {
+    {"UnknownKey", R"({"posture": "standing", "view": "side", "muscle": "biceps", "colour": "red",
+      "start": {"angles": {"elbow": 10}}, "end": {"angles": {"elbow": 140}}})",
+     {"/figure", "colour"}},
+    {"JointOutOfRange", R"({"posture": "standing", "view": "side", "muscle": "biceps",
+      "start": {"angles": {"elbow": 10}}, "end": {"angles": {"elbow": 170}}})",
+     {"/figure/end/angles/elbow", "left-elbow at 170 degrees lies outside its range 0 to 150"}},
+    {"UnknownJoint", R"({"posture": "standing", "view": "side", "muscle": "biceps",
+      "start": {"angles": {"elbo": 10}}, "end": {"angles": {"elbow": 140}}})",
+     {"/figure/start/angles/elbo", "unknown joint \"elbo\""}},
+    {"UnknownEquipment", R"({"posture": "standing", "view": "side", "muscle": "biceps",
+      "equipment": [{"kind": "treadmill"}], "start": {}, "end": {"angles": {"elbow": 140}}})",
+     {"/figure/equipment/0/kind", "unknown equipment \"treadmill\""}},
+    {"UnknownPart", R"({"posture": "seated", "view": "side", "muscle": "quadriceps",
+      "equipment": [{"kind": "bench"}], "contacts": [{"part": "seat", "on": "bench.cushion"}],
+      "start": {}, "end": {"angles": {"knee": 10}}})",
+     {"/figure/contacts/0/on", "a bench has no part \"cushion\""}},
+    {"HeldWithoutHolder", R"({"posture": "standing", "view": "side", "muscle": "biceps",
+      "equipment": [{"kind": "barbell"}], "start": {}, "end": {"angles": {"elbow": 140}}})",
+     {"/figure/equipment/0", "needs \"held\""}},
+    {"ContactOutOfReach", R"({"posture": "lying-back", "view": "side", "muscle": "chest",
+      "equipment": [{"kind": "bench", "height": 150}], "contacts": [{"part": "back", "on": "bench.top"}, {"part": "feet", "on": "floor"}],
+      "start": {"angles": {"elbow": 90}}, "end": {"angles": {"elbow": 10}}})",
+     {"/figure/contacts/1", "\"floor\" cannot be reached"}},
+    {"BelowTheFloor", R"({"posture": "seated", "view": "side", "muscle": "quadriceps",
+      "equipment": [{"kind": "bench", "height": 20}], "contacts": [{"part": "seat", "on": "bench.top"}],
+      "start": {}, "end": {"angles": {"knee": 60}}})",
+     {"/figure/start", "below the floor"}},
+    {"ThroughAPad", R"({"posture": "seated", "view": "side", "muscle": "quadriceps",
+      "equipment": [{"kind": "bench"}, {"kind": "pad", "x": 0, "y": 80}],
+      "contacts": [{"part": "seat", "on": "bench.top"}, {"part": "feet", "on": "floor"}],
+      "start": {}, "end": {"angles": {"neck": 20}}})",
+     {"/figure/start", "passes through \"pad\""}},
+    {"ContactThatHoldsNothing", R"({"posture": "standing", "view": "side", "muscle": "biceps",
+      "equipment": [{"kind": "wall"}], "contacts": [{"part": "back", "on": "wall.surface"}],
+      "start": {"angles": {"elbow": 10}}, "end": {"angles": {"elbow": 140}}})",
+     {"/figure/contacts/0/part", "\"back\" is neither what a standing figure rests on (feet) nor a hand or a foot"}},
+    {"NothingMoves", R"({"posture": "standing", "view": "side", "muscle": "biceps",
+      "start": {"angles": {"elbow": 40}}, "end": {"angles": {"elbow": 40}}})",
+     {"/figure/end", "nothing moves"}},
+    {"UnknownPosture", R"({"posture": "flying", "view": "side", "muscle": "biceps", "start": {}, "end": {}})",
+     {"/figure/posture", "unknown posture \"flying\""}},
+};
+
+class BadRecords : public ::testing::TestWithParam<BadRecord> {};
+
+TEST_P(BadRecords, AreContentErrorsNamingFilePageAndField) {
+    const nlohmann::json json = nlohmann::json::parse(std::string(R"({"pictures": [{}, {"figure": )") + GetParam().record + "}]}");
+    const JsonReader root(json, "content/exercises/call99.json");
+    try {
+        figures::readFigure(root.field("pictures").at(1).field("figure"), 2);
+        FAIL() << "accepted";
+    } catch (const ContentError& e) {
+        const std::string message = e.what();
+        EXPECT_THAT(message, ::testing::StartsWith("content/exercises/call99.json: /pictures/1"));
+        EXPECT_THAT(message, ::testing::HasSubstr("page 2: "));
+        for (const std::string& part : GetParam().says) EXPECT_THAT(message, ::testing::HasSubstr(part));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadRecords, ::testing::ValuesIn(badRecords),
+                         [](const ::testing::TestParamInfo<BadRecord>& info) { return std::string(info.param.name); });
+
+TEST(FigureRecords, TheGoodRecordOfTheTableSolves) {
+    const nlohmann::json json = nlohmann::json::parse(goodRecord);
+    auto record = figures::readFigure(JsonReader(json, "good.json"), 1);
+    EXPECT_TRUE(figures::problems(*record).empty());
+    // The curl turns about the elbow: the hand rises, the elbow stays.
+    const auto& s = record->solved.start.points, &e = record->solved.end.points;
+    EXPECT_GT(e.at("left-hand").y, s.at("left-hand").y + 30);
+    EXPECT_NEAR(e.at("left-elbow").y, s.at("left-elbow").y, 0.01);
+    // The elbow bends the anatomical way: the forearm comes up in front of the body.
+    EXPECT_GT(e.at("left-hand").x, e.at("left-elbow").x);
+}
+
+TEST(FigureRecords, SolvedLimbsBendTheAnatomicalWay) {
+    // Seated, feet on the floor: the knees come forward of the hips and over the feet.
+    const nlohmann::json json = nlohmann::json::parse(R"({"posture": "seated", "view": "side", "muscle": "quadriceps",
+      "equipment": [{"kind": "bench"}], "contacts": [{"part": "seat", "on": "bench.top"}, {"part": "feet", "on": "floor"}],
+      "start": {}, "end": {"angles": {"neck": 20}}})");
+    auto record = figures::readFigure(JsonReader(json, "seated.json"), 1);
+    const auto& p = record->solved.end.points;
+    EXPECT_GT(p.at("left-knee").x, p.at("pelvis").x + 30);
+    EXPECT_NEAR(p.at("left-ankle").x, p.at("left-knee").x, 8);
+    EXPECT_GE(record->solved.end.angles.at("left-knee"), 0);
+}
+
+}  // namespace
+}  // namespace bodyguide::testing
