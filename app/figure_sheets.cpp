@@ -1,7 +1,7 @@
 // figure_sheets: writes contact sheets of the exercise figures for review.
 //
-// `figure_sheets CONTENT OUT SET...`: for each set file (relative to CONTENT; the module's sets
-// under home_module/ are read as home sets), one PNG per four pages in OUT, each page's figure or
+// `figure_sheets CONTENT OUT SET...`: for each set file (relative to CONTENT, or a path to the
+// module's package; its rtt sets are read as home sets), one PNG per four pages in OUT, each page's figure or
 // placeholder card beside its number, caption and the page's texts (the start and movement
 // blocks). The warm-up's picture scene is drawn six pictures to a sheet with their captions.
 #include <cairo.h>
@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <memory>
 
 #include "exercises/exercise_set.h"
 #include "figures/figure_record.h"
@@ -62,8 +64,9 @@ cairo_surface_t* newSheet(int width, int height) {
 }
 
 bool sheetsOfSet(Engine& engine, const std::string& set, const std::string& out) {
-    const bool home = set.rfind("home_module/", 0) == 0;
-    nlohmann::json json = JsonReader::parseFile(engine.content + "/" + set);
+    const std::filesystem::path path(set);
+    const bool home = path.filename().string().rfind("rtt", 0) == 0;
+    nlohmann::json json = JsonReader::parseFile(path.is_absolute() ? set : engine.content + "/" + set);
     JsonReader reader(json, set);
     ViewSpecPtr view = loadExerciseSet(reader, engine.loader, home ? PageForm::Home : PageForm::Gym);
     reader.rejectUnknownKeys();
@@ -125,11 +128,20 @@ int main(int argc, char** argv) {
     try {
         Engine engine(argv[1], 30);
         engine.fonts.registerFont("Font3_12");
+        // The module's sets are read against the module's own package: its fonts and font map.
+        std::map<std::string, std::unique_ptr<Engine>> packages;
+        auto engineFor = [&](const std::string& file) -> Engine& {
+            if (!std::filesystem::path(file).is_absolute()) return engine;
+            const std::string folder = std::filesystem::path(file).parent_path().string();
+            auto& package = packages[folder];
+            if (!package) package = std::make_unique<Engine>(folder, 30);
+            return *package;
+        };
         bool ok = true;
         for (int i = 3; i < argc; ++i) {
             const std::string file = argv[i];
             ok = (file.find("exercises/") != std::string::npos || file.find("/rtt") != std::string::npos
-                      ? sheetsOfSet(engine, file, argv[2])
+                      ? sheetsOfSet(engineFor(file), file, argv[2])
                       : sheetsOfScene(engine, file, argv[2])) && ok;
         }
         return ok ? 0 : 1;

@@ -26,21 +26,25 @@ struct Shown {
 // Every picture with a record: the gym sets, the module's sets and the warm-up's pictures.
 std::vector<Shown> everyRecord() {
     static const FontCatalog catalog = FontCatalog::load(BODYGUIDE_CONTENT "/fonts.json");
+    static const FontCatalog moduleCatalog = FontCatalog::load(BODYGUIDE_MODULE_CONTENT "/fonts.json");
     SceneLoader loader(BODYGUIDE_CONTENT, catalog);
+    SceneLoader moduleLoader(BODYGUIDE_MODULE_CONTENT, moduleCatalog);
     installFigureReader(loader);
+    installFigureReader(moduleLoader);
     std::vector<Shown> out;
     auto collect = [&](const ViewSpec& view, const std::string& file) {
         for (const auto& object : view.objects)
             if (auto* p = dynamic_cast<const PictureSpec*>(object.get()); p && p->face.figure)
                 out.push_back({file + " page " + std::to_string(p->pages.first), p->face.figure, p->width, p->height});
     };
-    for (const char* folder : {"exercises", "home_module"}) {
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(BODYGUIDE_CONTENT) + "/" + folder)) {
+    for (const std::string& folder : {std::string(BODYGUIDE_CONTENT) + "/exercises", std::string(BODYGUIDE_MODULE_CONTENT)}) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             const std::string name = entry.path().filename().string();
             if (name.rfind("call", 0) != 0 && name.rfind("rtt", 0) != 0) continue;
             nlohmann::json json = JsonReader::parseFile(entry.path().string());
             JsonReader reader(json, entry.path().string());
-            collect(*loadExerciseSet(reader, loader, name.rfind("rtt", 0) == 0 ? PageForm::Home : PageForm::Gym), name);
+            const bool home = name.rfind("rtt", 0) == 0;
+            collect(*loadExerciseSet(reader, home ? moduleLoader : loader, home ? PageForm::Home : PageForm::Gym), name);
         }
     }
     collect(*loader.load("shell/warmup_pictures.json"), "warmup_pictures.json");
