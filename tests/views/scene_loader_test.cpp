@@ -2,6 +2,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+
+#include "views/content_bounds.h"
 #include "views/content_error.h"
 #include "views/font_catalog.h"
 #include "views/scene_loader.h"
@@ -135,6 +145,44 @@ TEST_F(SceneLoaderTest, FileFaultsNameTheFileTheyAreIn) {
 // content, not thrown out of the loader as a JSON library error.
 TEST_F(SceneLoaderTest, ANumberPastTheRangeOfDoublesIsAContentError) {
     EXPECT_THAT(errorOfFile("huge_number.json"), HasSubstr(BODYGUIDE_FIXTURES "/bad/huge_number.json: "));
+}
+
+// A content file is read only when it is a regular file within the size cap: a FIFO would block
+// the reader for ever and a device such as /dev/zero never ends, also behind a symlink.
+TEST_F(SceneLoaderTest, OnlyARegularFileWithinTheCapIsRead) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / "content-kinds";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "folder.json");
+    ASSERT_EQ(mkfifo((folder / "fifo.json").c_str(), 0600), 0);
+    fs::create_symlink(folder / "fifo.json", folder / "to-fifo.json");
+    fs::create_symlink("/dev/zero", folder / "to-zero.json");
+    std::ofstream(folder / "huge.json") << "{}";
+    fs::resize_file(folder / "huge.json", bounds::maxFileBytes + 1);  // sparse: refused by its size alone
+    SceneLoader kinds(folder.string(), catalog);
+    const std::pair<const char*, const char*> cases[] = {
+        {"fifo.json", "fifo.json: is not a regular file"},
+        {"to-fifo.json", "to-fifo.json: is not a regular file"},
+        {"to-zero.json", "to-zero.json: is not a regular file"},
+        {"folder.json", "folder.json: is not a regular file"},
+        {"huge.json", "huge.json: is 4194305 bytes long; a content file may have at most 4194304"},
+    };
+    for (const auto& [file, expected] : cases) {
+        auto load = std::async(std::launch::async, [&kinds, file = file] {
+            try {
+                kinds.load(file);
+            } catch (const ContentError& e) {
+                return std::string(e.what());
+            }
+            return std::string("(loaded)");
+        });
+        if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // Unblock a reader stuck on the FIFO: a writer that comes and goes gives it an end.
+            close(open((folder / "fifo.json").c_str(), O_WRONLY | O_NONBLOCK));
+            ADD_FAILURE() << file << ": the read did not return";
+        }
+        EXPECT_THAT(load.get(), HasSubstr(expected)) << file;
+    }
 }
 
 TEST_F(SceneLoaderTest, StylesAreInheritedAndWhiteSpaceKeptExactly) {
