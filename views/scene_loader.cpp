@@ -59,12 +59,22 @@ std::string quoteValue(const std::string& text) {
     return "\"" + text.substr(0, cut) + "\"...";
 }
 
-// A shown text: valid UTF-8 of bounded length.
+// A shown text: valid UTF-8 (the parser's check) of bounded length, with no control character:
+// a line break, a tab or any other C0 control or DEL has no place in a run.
 std::string readText(const JsonReader& r) {
     std::string text = r.string();
     if (text.size() > bounds::maxTextBytes)
         r.fail("is " + std::to_string(text.size()) + " bytes long; a text may have at most " +
                std::to_string(bounds::maxTextBytes));
+    auto control = std::find_if(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+    if (control != text.end()) {
+        constexpr const char* hex = "0123456789ABCDEF";
+        const auto byte = static_cast<unsigned char>(*control);
+        r.fail(std::string("holds the control character U+00") + hex[byte >> 4] + hex[byte & 0xF] + "; a shown text may hold none");
+    }
     return text;
 }
 

@@ -124,8 +124,30 @@ TEST_F(SceneLoaderTest, EachFaultGetsOneMessageNamingFilePathAndWhat) {
         {"styles extending each other", R"({"pageCount": 1, "styles": {"a": {"base": "b"}, "b": {"base": "a"}}})", "extends itself"},
         {"unknown alignment", scene(textObject(R"("width": 10, "height": 10, "style": {"align": "left"}, )", goodRun)),
          "/objects/0/block/style/align: \"left\" is not one of justify, center, end, start"},
+        {"control character in a run", scene(textObject(box, R"({"text": "a\u0007b", "family": "Alpha", "size": 1, "weight": "normal", "colour": "#000000", "lineHeight": 100})")),
+         "/objects/0/block/paragraphs/0/runs/0/text: holds the control character U+0007; a shown text may hold none"},
+        {"line break in a caption", scene(R"({"kind": "picture", "pages": 1, "x": 0, "y": 0, "width": 1, "height": 1, "file": "a.png", "caption": "a\nb"})"),
+         "/objects/0/caption: holds the control character U+000A"},
     };
     for (const BadCase& c : cases) EXPECT_THAT(errorOf(c.json), HasSubstr(c.expected)) << c.what;
+}
+
+// A message quotes what the file says; control characters in it are shown escaped, so that a
+// message is one line and cannot drive the terminal.
+TEST_F(SceneLoaderTest, MessagesShowControlCharactersEscaped) {
+    const BadCase cases[] = {
+        {"escape sequence in a kind", scene(R"({"kind": "\u001b[31m", "pages": 1, "x": 0, "y": 0})"),
+         R"(/objects/0/kind: unknown kind "\u001B[31m")"},
+        {"line break in a key", R"({"pageCount": 1, "a\nb": 1})", R"(/: unknown key "a\nb")"},
+        {"tab and delete in a style name", scene(textObject(R"("width": 10, "height": 10, "style": "x\ty\u007f", )", goodRun)),
+         R"(unknown style "x\ty\u007F")"},
+    };
+    for (const BadCase& c : cases) {
+        const std::string message = errorOf(c.json);
+        EXPECT_THAT(message, HasSubstr(c.expected)) << c.what;
+        EXPECT_TRUE(std::none_of(message.begin(), message.end(), [](char ch) { return (ch >= 0 && ch < 0x20) || ch == 0x7f; }))
+            << c.what;
+    }
 }
 
 TEST_F(SceneLoaderTest, TheSameNameOnSeparatePageRangesIsAllowed) {
