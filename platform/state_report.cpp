@@ -31,6 +31,7 @@ public:
     void visit(ModuleContainer& container) override {
         nlohmann::ordered_json entry{{"state", stateName(container.state())}};
         if (container.moduleView()) entry["screen"] = container.moduleView()->currentPage();
+        if (!container.failure().empty()) entry["error"] = container.failure();
         state_["modules"].push_back(entry);
         container.forEachChild([&](Node& child) { child.accept(*this); });
     }
