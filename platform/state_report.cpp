@@ -70,9 +70,10 @@ nlohmann::ordered_json describeState(const Stage& stage, const StateExtras& extr
     state["ads"] = listOr(extras.ads);
     state["modules"] = nlohmann::ordered_json::array();
     if (stage.root()) {
+        // Retired module containers first, as one count: they are the older ones, emptied for good.
+        if (std::size_t retired = stage.root()->retiredChildren())
+            state["modules"].push_back({{"state", "empty"}, {"count", retired}});
         Describer describer(state);
-        // Retired module containers first: they are the older ones, emptied for good.
-        stage.root()->forEachRetiredChild([&](Node& child) { child.accept(describer); });
         stage.root()->accept(describer);
     }
 
