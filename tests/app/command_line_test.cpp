@@ -30,16 +30,18 @@ std::string contentOf(const fs::path& file) {
 
 // Runs the program with a script, its output and errors caught in files.
 Outcome runScript(const std::string& script) {
-    const fs::path folder = fs::path(::testing::TempDir()) / "command-line-run";
+    const fs::path folder = fs::path(::testing::TempDir()) / ("command-line-run-" + std::to_string(getpid()));
     fs::create_directories(folder);
     const std::string command = "timeout 60 '" BODYGUIDE_EXECUTABLE "' --headless --script '" + script + "' >'" +
                                 (folder / "out").string() + "' 2>'" + (folder / "errors").string() + "'";
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contentOf(folder / "out"), contentOf(folder / "errors")};
+    Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, contentOf(folder / "out"), contentOf(folder / "errors")};
+    fs::remove_all(folder);
+    return outcome;
 }
 
 TEST(CommandLine, AScriptThatCannotBeReadIsAMessageAndExitCode2) {
-    const fs::path folder = fs::path(::testing::TempDir()) / "command-line-scripts";
+    const fs::path folder = fs::path(::testing::TempDir()) / ("command-line-scripts-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "folder");
     std::ofstream(folder / "locked") << "state\n";
@@ -63,14 +65,16 @@ TEST(CommandLine, AScriptThatCannotBeReadIsAMessageAndExitCode2) {
         EXPECT_THAT(run.errors, HasSubstr("bodyguide: cannot read the script " + c.script + ": " + c.reason));
         EXPECT_EQ(run.out, "");
     }
+    fs::remove_all(folder);
 }
 
 TEST(CommandLine, AReadableScriptRunsAndExits0) {
-    const fs::path script = fs::path(::testing::TempDir()) / "command-line-good";
+    const fs::path script = fs::path(::testing::TempDir()) / ("command-line-good-" + std::to_string(getpid()));
     std::ofstream(script) << "tick 2\nstate\n";
     const Outcome run = runScript(script.string());
     EXPECT_EQ(run.code, 0) << run.errors;
     EXPECT_THAT(run.out, HasSubstr("\"tick\":2"));
+    fs::remove(script);
 }
 
 }  // namespace

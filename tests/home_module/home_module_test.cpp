@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -126,7 +127,7 @@ TEST_F(HomeModuleTest, TheExitClosesTheModuleFile) {
 // fault, reaches standard error and the state line's module entry; nothing shows.
 TEST_F(HomeModuleTest, BrokenContentIsAFailedLoadThatSaysWhy) {
     namespace fs = std::filesystem;
-    const fs::path content = fs::path(::testing::TempDir()) / "broken-module-content";
+    const fs::path content = fs::path(::testing::TempDir()) / ("broken-module-content-" + std::to_string(getpid()));
     auto freshContent = [&] {
         fs::remove_all(content);
         fs::create_directories(content);

@@ -6,6 +6,7 @@
 
 #include <elf.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -40,7 +41,7 @@ protected:
 
     // A fresh folder under the test's temporary folder.
     static std::filesystem::path freshFolder(const std::string& name) {
-        const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / name;
+        const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / (name + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         return folder;
@@ -204,6 +205,8 @@ TEST_F(ModuleLoaderTest, ADamagedModuleFileIsAFailedLoadThatSaysWhy) {
     intact->load(*container);
     intact->finishLoads();
     EXPECT_EQ(container->state(), ModuleState::Shown) << container->failure();
+    intact->unload(*container);
+    fs::remove_all(folder);
 }
 
 // Leaving and entering again while a slow load runs never starts a second worker: the new
@@ -240,6 +243,7 @@ TEST_F(ModuleLoaderTest, TheModuleFileIsClosedWhenItsLastContainerIsEmptied) {
     EXPECT_FALSE(mappingsOf(file).empty()) << "closed while a container still shows the module";
     own.unload(*second);
     EXPECT_TRUE(mappingsOf(file).empty()) << "still mapped after the last container was emptied";
+    std::filesystem::remove_all(folder);
 }
 
 // The window delivers results as they arrive and never waits: finished workers are joined then,

@@ -18,7 +18,7 @@ namespace {
 
 TEST(PictureCache, OnlyARegularPngFileIsDecoded) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(::testing::TempDir()) / "picture-kinds";
+    const fs::path folder = fs::path(::testing::TempDir()) / ("picture-kinds-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "folder.png");
     cairo_surface_t* square = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4, 4);
@@ -41,6 +41,7 @@ TEST(PictureCache, OnlyARegularPngFileIsDecoded) {
     EXPECT_TRUE(decoded("square.png"));
     for (const char* placeholder : {"missing.png", "folder.png", "fifo.png", "zero.png", "text.png"})
         EXPECT_FALSE(decoded(placeholder)) << placeholder;
+    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ TEST_F(SceneLoaderTest, ANumberPastTheRangeOfDoublesIsAContentError) {
 // the reader for ever and a device such as /dev/zero never ends, also behind a symlink.
 TEST_F(SceneLoaderTest, OnlyARegularFileWithinTheCapIsRead) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(::testing::TempDir()) / "content-kinds";
+    const fs::path folder = fs::path(::testing::TempDir()) / ("content-kinds-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "folder.json");
     ASSERT_EQ(mkfifo((folder / "fifo.json").c_str(), 0600), 0);
@@ -205,6 +205,7 @@ TEST_F(SceneLoaderTest, OnlyARegularFileWithinTheCapIsRead) {
         }
         EXPECT_THAT(load.get(), HasSubstr(expected)) << file;
     }
+    fs::remove_all(folder);
 }
 
 TEST_F(SceneLoaderTest, StylesAreInheritedAndWhiteSpaceKeptExactly) {
