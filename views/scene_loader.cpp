@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 #include "views/content_bounds.h"
 #include "views/content_error.h"
@@ -350,16 +352,20 @@ std::shared_ptr<ObjectSpec> SceneLoader::parseObject(const JsonReader& o, const 
 }
 
 void SceneLoader::checkNames(const JsonReader& objects, const ViewSpec& view) const {
+    // Each object is compared only with the earlier ones of its name: a large scene stays linear,
+    // and one name can stand on at most as many separate ranges as the view has pages.
+    std::unordered_map<std::string_view, std::vector<std::size_t>> earlier;
     for (std::size_t i = 0; i < view.objects.size(); ++i) {
         const ObjectSpec& a = *view.objects[i];
         if (a.name.empty()) continue;
-        for (std::size_t j = 0; j < i; ++j) {
+        std::vector<std::size_t>& sameName = earlier[a.name];
+        for (std::size_t j : sameName) {
             const ObjectSpec& b = *view.objects[j];
-            bool overlap = a.pages.first <= b.pages.last && b.pages.first <= a.pages.last;
-            if (b.name == a.name && overlap)
+            if (a.pages.first <= b.pages.last && b.pages.first <= a.pages.last)
                 objects.at(i).field("name").fail("duplicate instance name " + quoteValue(a.name) + " (also at " +
                                                  objects.at(j).path() + ")");
         }
+        sameName.push_back(i);
     }
 }
 
