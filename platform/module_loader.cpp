@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "views/content_error.h"
+#include "views/file_handle.h"
 
 namespace bodyguide {
 
@@ -29,20 +30,6 @@ constexpr int nativeMachine = EM_AARCH64;
 constexpr int nativeMachine = EM_NONE;  // not checked
 #endif
 constexpr std::size_t maxProgramHeaders = 64;  // a module has about ten
-
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle() {
-        if (fd_ >= 0) close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::string systemMessage(int error) { return std::generic_category().message(error); }
 

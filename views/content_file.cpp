@@ -8,24 +8,11 @@
 #include <cerrno>
 
 #include "views/content_error.h"
+#include "views/file_handle.h"
 
 namespace bodyguide {
 
 namespace {
-
-class OpenFile {
-public:
-    explicit OpenFile(int fd) : fd_(fd) {}
-    ~OpenFile() {
-        if (fd_ >= 0) close(fd_);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Refuses what is not a regular file or is larger than the cap.
 void checkKindAndSize(const std::string& file, const struct stat& info, std::size_t maxBytes) {
@@ -43,7 +30,7 @@ std::string readContentFile(const std::string& file, std::size_t maxBytes) {
     struct stat info {};
     if (stat(file.c_str(), &info) != 0) throw ContentError(file + ": cannot be read");
     checkKindAndSize(file, info, maxBytes);
-    OpenFile in(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    FileHandle in(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (in.fd() < 0 || fstat(in.fd(), &info) != 0) throw ContentError(file + ": cannot be read");
     checkKindAndSize(file, info, maxBytes);
 
