@@ -266,7 +266,7 @@ protected:
     MissingModuleTest() : ShellFixture(false, true, "absent.so") {}
 };
 
-TEST_F(MissingModuleTest, AMissingModuleIsSilentAndTheExitStillWorks) {
+TEST_F(MissingModuleTest, AMissingModuleShowsNothingAndTheExitStillWorks) {
     toMainMenu();
     tap("mailn9");
     EXPECT_EQ(screen(), 30);
