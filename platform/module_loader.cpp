@@ -98,14 +98,10 @@ std::string checkModuleFile(const std::string& path) {
     return checkElfFile(file.fd(), static_cast<std::uint64_t>(info.st_size));
 }
 
-void writeToStandardError(const std::string& reason) {
-    std::cerr << "bodyguide: the module does not load: " << escapeControls(reason) << std::endl;
-}
-
 }  // namespace
 
 ModuleLoader::ModuleLoader(Stage& stage, std::string moduleFolder, std::string fileName, std::string contentDir)
-    : stage_(stage), path_(moduleFolder + "/" + fileName), contentDir_(std::move(contentDir)), report_(writeToStandardError) {}
+    : stage_(stage), path_(moduleFolder + "/" + fileName), contentDir_(std::move(contentDir)) {}
 
 ModuleLoader::~ModuleLoader() {
     if (worker_.joinable()) worker_.join();
@@ -180,7 +176,7 @@ void ModuleLoader::deliverResults() {
         result.swap(finished_);
     }
     if (!result) return;
-    if (!result->failure.empty()) report_(result->failure);
+    if (!result->failure.empty()) report(result->failure);
     std::vector<Request> requests;
     requests.swap(waiting_);
     for (const Request& request : requests) {
@@ -203,10 +199,17 @@ void ModuleLoader::showIn(ModuleContainer& container, const Result& result) {
     } catch (...) {
     }
     if (!view) {
-        report_(failure);
+        report(failure);
         return container.fail(failure);
     }
     container.show(std::move(view), result.code);
+}
+
+void ModuleLoader::report(const std::string& failure) const {
+    if (report_)
+        report_(failure);
+    else
+        std::cerr << "bodyguide: the module does not load: " << escapeControls(failure) << std::endl;
 }
 
 void ModuleLoader::finishLoads() {

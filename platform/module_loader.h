@@ -67,6 +67,7 @@ private:
     static Result open(const std::string& path, const std::string& contentDir);
     void startWorker();
     void showIn(ModuleContainer& container, const Result& result);
+    void report(const std::string& failure) const;
 
     Stage& stage_;
     std::string path_;
