@@ -160,8 +160,10 @@ void ModuleLoader::startWorker() {
             workerDone_ = true;
         });
     } catch (const std::system_error& e) {
+        Result failed;
+        failed.failure = path_ + ": no thread to load it (" + e.what() + ")";
         std::lock_guard lock(mutex_);
-        finished_.emplace().failure = path_ + ": no thread to load it (" + e.what() + ")";
+        finished_ = std::move(failed);
     }
 }
 

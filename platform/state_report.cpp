@@ -71,7 +71,7 @@ nlohmann::ordered_json describeState(const Stage& stage, const StateExtras& extr
     state["modules"] = nlohmann::ordered_json::array();
     if (stage.root()) {
         // Retired module containers first, as one count: they are the older ones, emptied for good.
-        if (std::size_t retired = stage.root()->retiredChildren())
+        if (std::size_t retired = stage.root()->retiredChildCount())
             state["modules"].push_back({{"state", "empty"}, {"count", retired}});
         Describer describer(state);
         stage.root()->accept(describer);

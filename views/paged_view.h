@@ -63,7 +63,7 @@ public:
     // count, and nothing else of it is kept (it is discarded, and destroyed once the stage's batch
     // ends), so however many emptied module containers pile up they cost neither memory nor time.
     void retireChild(Node* child);
-    std::size_t retiredChildren() const { return retiredCount_; }
+    std::size_t retiredChildCount() const { return retiredCount_; }
 
     // Behaviours that wire the views created inside this one, found before the stage's own
     // (a loaded module brings its code this way, and takes it away with its view).

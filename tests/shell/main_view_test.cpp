@@ -232,7 +232,7 @@ TEST_F(MainViewTest, TheModuleLoadsOnEveryEntryAndTheExitUnloadsIt) {
     EXPECT_EQ(screen(), 2);
     // The emptied container is retired: it stays in its place, counted, drawn and hit by nothing.
     EXPECT_TRUE(liveContainers(main()).empty());
-    EXPECT_EQ(main().retiredChildren(), 1u);
+    EXPECT_EQ(main().retiredChildCount(), 1u);
     tap("mailn9");
     ASSERT_EQ(liveContainers(main()).size(), 1u);
     EXPECT_EQ(liveContainers(main())[0]->moduleView()->currentPage(), 1);
