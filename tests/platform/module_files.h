@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,19 +49,27 @@ inline bool lies(const void* address, const std::vector<AddressRange>& ranges) {
 inline std::vector<std::string> gnuUniqueSymbols(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto at = [&bytes](std::uint64_t offset) { return bytes.data() + offset; };
+    // Every read checked against the file's size: a damaged file is an exception, not a bad read.
+    auto copy = [&bytes](void* into, std::uint64_t offset, std::size_t length) {
+        if (offset > bytes.size() || length > bytes.size() - offset) throw std::runtime_error("damaged ELF file");
+        std::memcpy(into, bytes.data() + offset, length);
+    };
+    auto name = [&bytes](std::uint64_t offset) {
+        if (offset >= bytes.size()) throw std::runtime_error("damaged ELF file");
+        return std::string(bytes.data() + offset, strnlen(bytes.data() + offset, bytes.size() - offset));
+    };
     Elf64_Ehdr header{};
-    std::memcpy(&header, at(0), sizeof header);
+    copy(&header, 0, sizeof header);
     std::vector<std::string> unique;
     for (int i = 0; i < header.e_shnum; ++i) {
         Elf64_Shdr table{}, names{};
-        std::memcpy(&table, at(header.e_shoff + i * sizeof table), sizeof table);
+        copy(&table, header.e_shoff + i * sizeof table, sizeof table);
         if (table.sh_type != SHT_DYNSYM) continue;
-        std::memcpy(&names, at(header.e_shoff + table.sh_link * sizeof names), sizeof names);
+        copy(&names, header.e_shoff + table.sh_link * sizeof names, sizeof names);
         for (std::uint64_t s = 0; s < table.sh_size / sizeof(Elf64_Sym); ++s) {
             Elf64_Sym symbol{};
-            std::memcpy(&symbol, at(table.sh_offset + s * sizeof symbol), sizeof symbol);
-            if (ELF64_ST_BIND(symbol.st_info) == STB_GNU_UNIQUE) unique.push_back(at(names.sh_offset + symbol.st_name));
+            copy(&symbol, table.sh_offset + s * sizeof symbol, sizeof symbol);
+            if (ELF64_ST_BIND(symbol.st_info) == STB_GNU_UNIQUE) unique.push_back(name(names.sh_offset + symbol.st_name));
         }
     }
     return unique;
