@@ -198,6 +198,11 @@ TEST_F(DragTablesTest, ABadTableFileIsAContentErrorNamingFileAndPath) {
         {"text-figure.json", "text-figure.json: /rows/0/kcal: must be a number"},
         {"bad-code.json", "bad-code.json: /rows/0/code: \"X12\" is not a food code of the data"},
         {"extra-column.json", "extra-column.json: /rows/0: unknown key \"fibre\""},
+        // Figures past what 100 g of a food can hold, which would spill out of their cells.
+        {"huge-kcal.json", "huge-kcal.json: /rows/1/kcal: must lie between 0 and 1000 (kcal per 100 g)"},
+        {"large-kcal.json", "large-kcal.json: /rows/0/kcal: must lie between 0 and 1000 (kcal per 100 g)"},
+        {"huge-protein.json", "huge-protein.json: /rows/0/protein: must lie between 0 and 100 (grams per 100 g)"},
+        {"control-name.json", "control-name.json: /rows/0/name: holds the control character U+0001"},
     };
     for (const auto& c : cases) {
         const std::string scene = R"({"pageCount": 1, "fonts": ["Font3_12"], "objects": [{"kind": "calorie-table", "pages": 1,

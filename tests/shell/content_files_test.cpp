@@ -1,6 +1,10 @@
 // Every file under content/ loads strictly through the loader that reads it in the program:
 // a misspelt key, a bad value or a file no loader reads fails here.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -110,6 +114,37 @@ TEST_F(ContentFilesTest, EveryContentFileLoadsThroughItsLoader) {
     readEvery(BODYGUIDE_CONTENT, root, loaders);
     readEvery(BODYGUIDE_MODULE_CONTENT, package, moduleLoaders);
     EXPECT_GT(files, 100);
+}
+
+// A FIFO, or a symlink to a device, in place of a content file stops the start with a content
+// error naming it, at once: the program neither waits on it for ever nor reads without end.
+TEST(ContentFileKinds, AContentFileThatIsNoRegularFileStopsTheStartWithItsName) {
+    const fs::path content = fs::path(::testing::TempDir()) / ("odd-content-" + std::to_string(getpid()));
+    const std::pair<const char*, std::function<void(const fs::path&)>> cases[] = {
+        {"articles/article-07.json", [](const fs::path& at) { mkfifo(at.c_str(), 0600); }},
+        {"sections/calories/table-01.json", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
+    };
+    for (const auto& [file, replace] : cases) {
+        SCOPED_TRACE(file);
+        fs::remove_all(content);
+        fs::create_directories(content);
+        for (const auto& entry : fs::recursive_directory_iterator(BODYGUIDE_BUILT_CONTENT)) {
+            const fs::path at = content / fs::relative(entry.path(), BODYGUIDE_BUILT_CONTENT);
+            if (entry.is_directory()) fs::create_directories(at);
+            else fs::create_symlink(entry.path(), at);
+        }
+        fs::remove(content / file);
+        replace(content / file);
+        ApplicationOptions options = testOptions();
+        options.contentDir = content.string();
+        try {
+            Application app(std::move(options));
+            ADD_FAILURE() << "started";
+        } catch (const ContentError& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(std::string(file) + ": is not a regular file"));
+        }
+    }
+    fs::remove_all(content);
 }
 
 }  // namespace
