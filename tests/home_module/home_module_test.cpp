@@ -128,15 +128,13 @@ TEST_F(HomeModuleTest, TheExitClosesTheModuleFile) {
 TEST_F(HomeModuleTest, BrokenContentIsAFailedLoadThatSaysWhy) {
     namespace fs = std::filesystem;
     const fs::path content = fs::path(::testing::TempDir()) / ("broken-module-content-" + std::to_string(getpid()));
+    // A copy of the module's package, the folder of content that travels beside the module file.
     auto freshContent = [&] {
         fs::remove_all(content);
-        fs::create_directories(content);
-        for (const fs::directory_entry& entry : fs::directory_iterator(BODYGUIDE_BUILT_CONTENT))
-            if (entry.path().filename() != "home_module") fs::create_symlink(entry.path(), content / entry.path().filename());
-        fs::copy(BODYGUIDE_BUILT_CONTENT "/home_module", content / "home_module");
+        fs::copy(modulePackageFolder(BODYGUIDE_TEST_MODULES, BODYGUIDE_MODULE_FILE), content, fs::copy_options::recursive);
     };
     auto rewrite = [&](const char* file, const std::function<std::string(std::string)>& change) {
-        const fs::path path = content / "home_module" / file;
+        const fs::path path = content / file;
         std::ifstream in(path);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         in.close();
@@ -148,13 +146,13 @@ TEST_F(HomeModuleTest, BrokenContentIsAFailedLoadThatSaysWhy) {
         std::string reason;
     } cases[] = {
         {"truncated scene", [&] { rewrite("module.json", [](std::string t) { return t.substr(0, t.size() / 2); }); },
-         "home_module/module.json: malformed JSON"},
-        {"a FIFO for a set", [&] { fs::remove(content / "home_module/rtt2.json"), mkfifo((content / "home_module/rtt2.json").c_str(), 0600); },
-         "home_module/rtt2.json: is not a regular file"},
+         "module.json: malformed JSON"},
+        {"a FIFO for a set", [&] { fs::remove(content / "rtt2.json"), mkfifo((content / "rtt2.json").c_str(), 0600); },
+         "rtt2.json: is not a regular file"},
         {"wrong type", [&] { rewrite("rtt3.json", [](std::string t) { return t.replace(t.find("\"pageCount\": 7"), 14, "\"pageCount\": \"7\""); }); },
-         "home_module/rtt3.json: /pageCount: must be a whole number"},
+         "rtt3.json: /pageCount: must be a whole number"},
         {"invalid UTF-8", [&] { rewrite("rtt4.json", [](std::string t) { return t.insert(t.find("\"muscle\": \"") + 11, "\xff"); }); },
-         "home_module/rtt4.json: malformed JSON"},
+         "rtt4.json: malformed JSON"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
