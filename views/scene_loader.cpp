@@ -157,6 +157,7 @@ SceneLoader::SceneLoader(std::string contentRoot, const FontCatalog& fonts)
         spec->width = readPositive(o.field("width"));
         spec->height = readPositive(o.field("height"));
         spec->colour = readColour(o.field("colour"));
+        if (auto edge = o.optionalField("edge")) spec->edge = readColour(*edge);
         spec->radius = o.has("radius") ? readPositive(o.field("radius")) : 0;
         return spec;
     });

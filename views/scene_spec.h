@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,10 +62,12 @@ struct ButtonSpec final : ObjectSpec {
     NodePtr instantiate(Stage& stage) const override;
 };
 
-// A filled, optionally rounded rectangle: screen backgrounds and the artwork behind labels.
+// A filled, optionally rounded rectangle: screen backgrounds and the artwork behind labels, with
+// an optional edge drawn inside its box (what sets a light tile off from a light screen).
 struct PanelSpec final : ObjectSpec {
     double width = 0, height = 0;
     Colour colour;
+    std::optional<Colour> edge;
     double radius = 0;
     NodePtr instantiate(Stage& stage) const override;
 };
