@@ -124,7 +124,7 @@ void addTableKinds(SceneLoader& loader) {
 }
 
 void wireDragPanels(PagedView& view) {
-    view.forEachChild([&view](Node& child) {
+    view.forEachChild([](Node& child) {
         auto* panel = dynamic_cast<DragPanel*>(&child);
         if (!panel || panel->spec().touchBeginHandler.empty()) return;
         // The bounds are read at the touch-begin, from the panel's own spec.

@@ -108,6 +108,7 @@ Rect readRect(const JsonReader& r) {
 // The label's box within a wider button: [x, y] from the button's top-left, the box inside it.
 void readLabelPlace(const JsonReader& r, ButtonSpec& spec) {
     if (r.size() != 2) r.fail("must be [x, y]");
+    spec.labelPlaced = true;
     spec.labelX = r.at(0).number();
     spec.labelY = r.at(1).number();
     const TextBlock& label = spec.label.front();
@@ -182,6 +183,7 @@ SceneLoader::SceneLoader(std::string contentRoot, const FontCatalog& fonts)
         spec->width = readPositive(o.field("width"));
         spec->height = readPositive(o.field("height"));
         spec->colour = readColour(o.field("colour"));
+        if (auto edge = o.optionalField("edge")) spec->edge = readColour(*edge);
         spec->radius = o.has("radius") ? readPositive(o.field("radius")) : 0;
         return spec;
     });
