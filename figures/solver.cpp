@@ -286,6 +286,8 @@ struct Solver {
         if (at == "hands") {
             hold.at = b.points.at("left-hand"), hold.other = b.points.at("right-hand"), hold.bothHands = true;
         }
+        const std::string hand = at == "right-hand" ? "right" : "left";
+        hold.along = b.points.at(hand + "-fingers") - b.points.at(hand + "-wrist");
         if (item.kind == "cable") {
             const Vec wheel{item.numbers.at("x"), item.numbers.at("pulley")};
             if (at == "head") {
@@ -305,6 +307,7 @@ struct Solver {
         if (item.kind == "dumbbells" && item.held == "hands") {
             Hold second = hold;
             second.at = b.points.at("right-hand");
+            second.along = b.points.at("right-fingers") - b.points.at("right-wrist");
             Built other = e.kind->build(item, second, record.view);
             for (Shape& s : other.shapes) s.layer = record.view == View::Side ? Layer::Far : s.layer;
             e.built.shapes.insert(e.built.shapes.begin(), other.shapes.begin(), other.shapes.end());

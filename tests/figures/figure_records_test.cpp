@@ -179,5 +179,28 @@ TEST(FigureRecords, SolvedLimbsBendTheAnatomicalWay) {
     EXPECT_GE(record->solved.end.angles.at("left-knee"), 0);
 }
 
+TEST(FigureRecords, ADumbbellInANeutralGripIsSeenAlongItsHandleFromTheSide) {
+    // A hammer curl: each dumbbell's handle crosses its hand at a right angle at every moment;
+    // in the usual grip the side view shows the end plate only.
+    for (const bool neutral : {true, false}) {
+        const nlohmann::json json = nlohmann::json::parse(std::string(R"({"posture": "standing", "view": "side",
+          "muscle": "forearms", "equipment": [{"kind": "dumbbells", "held": "hands", "neutral": )") +
+                                                          (neutral ? "1" : "0") + R"(}],
+          "start": {"angles": {"elbow": 10}}, "end": {"angles": {"elbow": 135}}})");
+        auto record = figures::readFigure(JsonReader(json, "hammer.json"), 1);
+        for (const figures::Pose* pose : {&record->solved.start, &record->solved.end}) {
+            const figures::Vec hand = pose->points.at("left-hand") - pose->points.at("left-wrist");
+            int handles = 0;
+            for (const figures::Shape& s : pose->equipment) {
+                if (s.form != figures::Shape::Form::Capsule) continue;
+                ++handles;
+                const figures::Vec handle = s.b - s.a;
+                EXPECT_NEAR((handle.x * hand.x + handle.y * hand.y) / (figures::length(handle) * figures::length(hand)), 0, 0.01);
+            }
+            EXPECT_EQ(handles, neutral ? 2 : 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace bodyguide::testing
