@@ -155,7 +155,7 @@ struct Spot {
 const std::vector<std::string>& pointNames() {
     static const std::vector<std::string> names{
         "feet", "left-foot", "right-foot", "hands", "left-hand", "right-hand", "seat", "back", "upper-back", "front",
-        "chest", "side", "upper-side", "knees", "shins", "head", "forehead", "back-of-head", "head-side", "thighs", "left-thigh", "right-thigh"};
+        "chest", "side", "upper-side", "knees", "shins", "head", "forehead", "back-of-head", "head-side", "thighs", "left-thigh", "right-thigh", "shoulders", "left-shoulder", "right-shoulder"};
     return names;
 }
 
@@ -198,6 +198,13 @@ Spot spotOf(const Body& b, const std::string& name) {
         return {(k + a) * 0.5 + n * (width::shank / 2), n, 0};
     }
     if (name == "head") return {centre, dir(head), 0};
+    if (name == "shoulders" || name == "left-shoulder" || name == "right-shoulder") {
+        // Their tops, where a machine's shoulder pads rest; they rise with the girdle. From the
+        // side "shoulders" is the near one, from the front the middle of the two.
+        const Vec l = b.points.at("left-shoulder"), rs = b.points.at("right-shoulder");
+        const Vec root = name == "left-shoulder" ? l : name == "right-shoulder" ? rs : side ? l : (l + rs) * 0.5;
+        return {root + dir(trunk) * (width::upperArm / 2), dir(trunk), 0};
+    }
     if (name == "forehead") return {centre + dir(head + (side ? 70 : 0)) * r, dir(head + (side ? 70 : 0)), 0};
     if (name == "back-of-head") return {centre + dir(head - (side ? 105 : 0)) * r, dir(head - (side ? 105 : 0)), 0};
     if (name == "head-side") return {centre + dir(head + (side ? 0 : 90)) * r, dir(head + (side ? 0 : 90)), 0};

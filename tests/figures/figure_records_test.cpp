@@ -204,12 +204,21 @@ TEST(FigureRecords, AStandingFigureRestsOnWhatCarriesIt) {
 }
 
 TEST(FigureRecords, TheShoulderGirdleShrugsAndTheArmCrossesTheChest) {
-    // A shrug lifts the shoulders and the straight arms with them; the head stays where it was.
+    // A shrug lifts the shoulders, the straight arms and the pad resting on a shoulder; the head
+    // stays where it was.
     auto shrug = solved(R"({"posture": "standing", "view": "front", "muscle": "traps",
+      "equipment": [{"kind": "lever", "x": 75, "y": 150, "held": "left-shoulder"}],
       "start": {"angles": {"girdle": 0}}, "end": {"angles": {"girdle": 22}}})");
     const auto& s = shrug->solved.start.points, &e = shrug->solved.end.points;
     for (const char* point : {"left-shoulder", "right-shoulder", "left-hand"}) EXPECT_NEAR(e.at(point).y - s.at(point).y, 8.5, 0.5) << point;
     EXPECT_NEAR(e.at("head").y, s.at("head").y, 0.01);
+    auto padTop = [](const figures::Pose& pose) {
+        double top = -1e9;
+        for (const auto& shape : pose.equipment) top = std::max({top, shape.a.y, shape.b.y, shape.c.y, shape.d.y});
+        return top;
+    };
+    EXPECT_NEAR(padTop(shrug->solved.end) - padTop(shrug->solved.start), 8.5, 1);
+    EXPECT_LT(padTop(shrug->solved.start), s.at("head").y);
     // Brought across the chest, the left arm points level to the figure's right, the right hand on it.
     auto across = solved(R"({"posture": "standing", "view": "front", "muscle": "shoulders",
       "start": {"angles": {"left-shoulder": 5}}, "end": {"angles": {"left-shoulder": -90}, "contacts": [{"part": "right-hand", "on": "chest"}]}})");
