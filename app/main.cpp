@@ -64,20 +64,30 @@ std::string executableFolder() {
     return exe.substr(0, exe.rfind('/'));
 }
 
+// Opens the script file: a regular file that can be read. Returns why not, empty when it can.
+std::string openScript(const std::string& file, std::ifstream& script) {
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status)) return "does not exist";
+    if (!std::filesystem::is_regular_file(status)) return "is not a regular file";
+    script.open(file, std::ios::binary);
+    // A file that opens may still fail its first read (a write-only file opened by root).
+    if (!script.is_open() || (script.peek(), script.bad())) return "cannot be read";
+    return "";
+}
+
 int runHeadless(const Options& options, Application& app) {
     if (options.shots) {
         auto settle = [&app] { app.modules().finishLoads(); };
         return writeScreenShots(app.stage(), app.renderer(), *options.shots, std::cerr, settle) ? 0 : 1;
     }
     if (*options.script == "-") return app.driver().run(std::cin, std::cout, std::cerr);
-    std::error_code error;
     std::ifstream script;
-    if (std::filesystem::is_regular_file(*options.script, error)) script.open(*options.script);
-    if (!script) {
-        std::cerr << "bodyguide: cannot read script " << *options.script << '\n';
-        return 2;
-    }
-    return app.driver().run(script, std::cout, std::cerr);
+    std::string fault = openScript(*options.script, script);
+    int code = fault.empty() ? app.driver().run(script, std::cout, std::cerr) : 2;
+    if (fault.empty() && script.bad()) fault = "cannot be read", code = 2;  // a read that failed part way
+    if (!fault.empty()) std::cerr << "bodyguide: cannot read the script " << *options.script << ": " << fault << '\n';
+    return code;
 }
 
 int runWindow(Application& app, std::chrono::steady_clock::time_point started) {

@@ -34,9 +34,7 @@ TextBlock loadArticle(const JsonReader& article, const TextBlock& look) {
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         JsonReader p = paragraphs.at(i);
         JsonReader textField = p.field("text");
-        std::string text = readText(textField);
-        if (text.find_first_of("\n\r\t") != std::string::npos)
-            textField.fail("a paragraph may not hold a line break or a tab");
+        std::string text = readText(textField);  // a line break or tab is refused there
         TextRun run = style;
         run.text = std::move(text);
         block.paragraphs.push_back(Paragraph{align, readChoice(p.field("last"), lastNames), {std::move(run)}});

@@ -3,8 +3,8 @@
 //
 // An article is its own content file, articles/article-NN.json: {"paragraphs": [{"text",
 // "last": "center" | "end"}, ...]}, the first paragraph its title. Every paragraph is one run in
-// the look the scene gives the field; a paragraph holding a line break or a tab is a content
-// error. Scene files place an article with the object kind "article" ({"file", "look"}, the look
+// the look the scene gives the field; a paragraph holding a line break, a tab or any other control
+// character is a content error. Scene files place an article with the object kind "article" ({"file", "look"}, the look
 // a one-paragraph block giving the box and the run), which becomes a ScrollTextView.
 #pragma once
 

@@ -41,5 +41,25 @@ void BM_PageChangeWithBlocks(benchmark::State& state) {
 }
 BENCHMARK(BM_PageChangeWithBlocks);
 
+// Loading and starting a scene of N named buttons, near the content file cap at the largest N:
+// the time should grow as N does (compare the two), not as its square.
+void BM_LoadAndStartManyNamedObjects(benchmark::State& state) {
+    FontCatalog catalog;
+    std::string objects;
+    for (int i = 0; i < state.range(0); ++i) {
+        if (!objects.empty()) objects += ",";
+        objects += R"({"kind": "button", "name": "b)" + std::to_string(i) +
+                   R"(", "pages": 1, "x": 0, "y": 0, "width": 1, "height": 1, "face": {"icon": "next"}})";
+    }
+    const std::string scene = R"({"pageCount": 1, "objects": [)" + objects + "]}";
+    NoFonts fonts;
+    for (auto _ : state) {
+        SceneLoader loader(".", catalog);
+        Stage stage(fonts);
+        benchmark::DoNotOptimize(stage.start(loader.loadText(scene, "bench")).currentPage());
+    }
+}
+BENCHMARK(BM_LoadAndStartManyNamedObjects)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace bodyguide

@@ -38,8 +38,8 @@ constexpr double thigh = of(0.07), shank = of(0.05), foot = of(0.035), neck = of
 enum class View { Side, Front };
 
 // The joints a record may name, each with its range in each view.
-enum class Joint { Neck, Trunk, Shoulder, Elbow, Wrist, Hip, Knee, Ankle };
-constexpr std::size_t jointCount = 8;
+enum class Joint { Neck, Trunk, Shoulder, Elbow, Wrist, Hip, Knee, Ankle, Girdle };
+constexpr std::size_t jointCount = 9;
 
 struct JointRange {
     double min, max;

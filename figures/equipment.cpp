@@ -112,14 +112,15 @@ Built bar(const EquipmentItem& item, const Hold& hold, View view) {
     return b;
 }
 
-// One dumbbell in a hand: side on, its end plate; face on, a short handle with two plates.
+// One dumbbell in a hand: side on, its end plate, or with a neutral grip (palm facing the body)
+// its handle across the hand and both plates; face on, a short handle with two plates.
 Built dumbbell(const EquipmentItem& item, const Hold& hold, View view) {
     const double plate = p(item, "plate");
     Built b;
-    if (view == View::Side) {
+    if (view == View::Side && p(item, "neutral") == 0) {
         b.shapes.push_back(circle(hold.at, plate / 2, Tone::Iron, Layer::Near));
     } else {
-        const Vec dir{1, 0};
+        const Vec dir = view == View::Side ? perpendicular(unit(hold.along)) : Vec{1, 0};
         b.shapes.push_back(capsule(hold.at - dir * 9, hold.at + dir * 9, 1.4, Tone::Iron, Layer::Near));
         for (double side : {-1.0, 1.0}) b.shapes.push_back(box(hold.at + dir * (side * 7), dir, 4, plate, Tone::Iron, Layer::Near));
     }
@@ -177,11 +178,12 @@ Built harness(const EquipmentItem& item, const Hold& hold, View) {
     return b;
 }
 
-// A belt round the waist with a plate hanging from its chain.
+// A belt round the waist, or a wrist roller's stick in the hands (seen end on from the side), with
+// a plate hanging from its chain or rope.
 Built belt(const EquipmentItem& item, const Hold& hold, View) {
     Built b;
     const Vec down{0, -1};
-    b.shapes.push_back(box(hold.at, {1, 0}, 22, 4, Tone::Iron, Layer::Near));
+    b.shapes.push_back(box(hold.at, {1, 0}, p(item, "width"), 4, Tone::Iron, Layer::Near));
     const Vec end = hold.at + down * p(item, "chain");
     b.shapes.push_back(capsule(hold.at, end, 0.6, Tone::Cable, Layer::Near));
     b.shapes.push_back(ring(end + down * (p(item, "plate") / 2), p(item, "plate") / 2, 3, Tone::Iron, Layer::Near));
@@ -302,12 +304,13 @@ const std::vector<EquipmentKind>& equipmentKinds() {
          [](const EquipmentItem& i, const Hold&, View) { return slabAt(i, Tone::Pad); }},
         {"barbell", Mount::Held, {{"plate", 45}, {"length", 200}}, {"grip"}, bar},
         {"ez-bar", Mount::Held, {{"plate", 30}, {"length", 125}}, {"grip"}, bar},
-        {"dumbbells", Mount::Held, {{"plate", 16}}, {"grip"}, dumbbell},
+        {"dumbbells", Mount::Held, {{"plate", 16}, {"neutral", 0}}, {"grip"}, dumbbell},
         {"plate", Mount::Held, {{"size", 30}, {"edge", 0}}, {"grip", "centre"}, weightPlate},
         {"towel", Mount::Held, {{"length", 22}}, {"top"}, towel},
         {"water-bottle", Mount::Held, {{"size", 22}}, {"grip"}, bottle},
         {"neck-harness", Mount::Held, {{"chain", 35}, {"plate", 25}}, {"strap"}, harness},
-        {"weight-belt", Mount::Held, {{"chain", 30}, {"plate", 25}}, {"strap"}, belt},
+        {"weight-belt", Mount::Held, {{"chain", 30}, {"plate", 25}, {"width", 22}}, {"strap"}, belt},
+        {"wrist-roller", Mount::Held, {{"chain", 45}, {"plate", 20}, {"width", 5}}, {"strap"}, belt},
         {"cable", Mount::Held, {{"x", 0}, {"pulley", 30}}, {"pulley", "end"}, cable},
         {"lever", Mount::Held, {{"x", 0}, {"y", 100}, {"pad", 14}, {"thickness", 6}}, {"pad", "pivot"}, lever},
         {"handle", Mount::Fixed, {{"x", 0}, {"y", 60}}, {"grip"}, handle},

@@ -16,9 +16,10 @@
 namespace bodyguide::figures {
 
 // Where a held item sits at one moment: the body point, the direction pointing away from the
-// body there, and the second hand's point (bars held in both hands span between them).
+// body there, the second hand's point (bars held in both hands span between them) and the way
+// the (left, or named) hand points from the wrist.
 struct Hold {
-    Vec at, outward{0, 1}, other;
+    Vec at, outward{0, 1}, other, along{0, -1};
     bool bothHands = false;
 };
 

@@ -126,10 +126,14 @@ void build(Body& b, Vec pelvis) {
     b.points["shoulders"] = shoulders;
     b.points["head"] = shoulders + dir(headHeading(b)) * segment::neck;
     b.headings["trunk"] = trunk, b.headings["neck"] = headHeading(b);
+    // The shoulder girdle turns each arm's root about the base of the neck: up toward the ears as
+    // it rises, in toward the neck from the front.
+    const double girdle = b.angles.at("girdle") * degree, clavicle = segment::shoulderWidth / 2;
     for (const Limb& limb : limbsOf(b)) {
-        Vec root = limb.arm ? shoulders : pelvis;
+        Vec root = limb.arm ? shoulders + dir(trunk) * (clavicle * std::sin(girdle)) : pelvis;
         if (b.view == View::Front)
-            root = root + lateral(limb.arm ? trunk : b.lean) * (limb.sigma * (limb.arm ? segment::shoulderWidth : segment::hipWidth) / 2);
+            root = root + lateral(limb.arm ? trunk : b.lean) *
+                              (limb.sigma * (limb.arm ? clavicle * std::cos(girdle) : segment::hipWidth / 2));
         b.points[limb.upperJoint()] = root;
         placeLimb(b, limb, root, limb.arm ? trunk : b.lean);
     }
@@ -151,7 +155,7 @@ struct Spot {
 const std::vector<std::string>& pointNames() {
     static const std::vector<std::string> names{
         "feet", "left-foot", "right-foot", "hands", "left-hand", "right-hand", "seat", "back", "upper-back", "front",
-        "chest", "side", "upper-side", "knees", "shins", "head", "forehead", "back-of-head", "head-side", "thighs", "left-thigh", "right-thigh"};
+        "chest", "side", "upper-side", "knees", "shins", "head", "forehead", "back-of-head", "head-side", "thighs", "left-thigh", "right-thigh", "shoulders", "left-shoulder", "right-shoulder"};
     return names;
 }
 
@@ -161,13 +165,15 @@ Spot spotOf(const Body& b, const std::string& name) {
     const Vec mid = pelvis + dir(trunk) * (segment::trunk * 0.5);
     const bool side = b.view == View::Side;
     const Vec front = dir(trunk + 90), back = dir(trunk - 90);
+    // A sole rests on its lowest point: the whole sole when flat, the toes when up on them.
     auto sole = [&](const char* s) {
         const Vec heel = b.points.at(sided(s, "heel")), toe = b.points.at(sided(s, "toe"));
-        return Spot{(heel + toe) * 0.5 + Vec{0, -width::foot / 2}, {0, -1}, 0};
+        return Spot{{(heel.x + toe.x) / 2, std::min(heel.y, toe.y) - width::foot / 2}, {0, -1}, 0};
     };
     if (name == "feet") {
         Spot l = sole("left"), rr = sole("right");
-        if (!side) return {(l.at + rr.at) * 0.5, {0, -1}, 0};
+        // From the front the figure stands between its feet, or on the lower one when the other is lifted.
+        if (!side && std::abs(l.at.y - rr.at.y) < tolerance) return {(l.at + rr.at) * 0.5, {0, -1}, 0};
         return l.at.y <= rr.at.y ? l : rr;
     }
     if (name == "left-foot" || name == "right-foot") return sole(name == "left-foot" ? "left" : "right");
@@ -192,6 +198,13 @@ Spot spotOf(const Body& b, const std::string& name) {
         return {(k + a) * 0.5 + n * (width::shank / 2), n, 0};
     }
     if (name == "head") return {centre, dir(head), 0};
+    if (name == "shoulders" || name == "left-shoulder" || name == "right-shoulder") {
+        // Their tops, where a machine's shoulder pads rest; they rise with the girdle. From the
+        // side "shoulders" is the near one, from the front the middle of the two.
+        const Vec l = b.points.at("left-shoulder"), rs = b.points.at("right-shoulder");
+        const Vec root = name == "left-shoulder" ? l : name == "right-shoulder" ? rs : side ? l : (l + rs) * 0.5;
+        return {root + dir(trunk) * (width::upperArm / 2), dir(trunk), 0};
+    }
     if (name == "forehead") return {centre + dir(head + (side ? 70 : 0)) * r, dir(head + (side ? 70 : 0)), 0};
     if (name == "back-of-head") return {centre + dir(head - (side ? 105 : 0)) * r, dir(head - (side ? 105 : 0)), 0};
     if (name == "head-side") return {centre + dir(head + (side ? 0 : 90)) * r, dir(head + (side ? 0 : 90)), 0};
@@ -230,8 +243,9 @@ void reach(Body& b, const Limb& limb, Vec target, const std::string& field, cons
         return a;
     };
     double upper = upperFor(limb.beta);
-    // From the front an arm's bend may show either way; take the one within the shoulder's range.
-    if (b.view == View::Front && limb.arm && !range.contains(upper)) {
+    // From the front an arm's bend may show either way; take the one that abducts within the
+    // shoulder's range where it can (the other where the hand reaches across the chest).
+    if (b.view == View::Front && limb.arm && (upper < -0.5 || !range.contains(upper))) {
         upper = upperFor(-limb.beta);
         b.angles[sided(limb.side, "elbow")] = 0;  // placed below with the flexion mirrored
         b.mirroredElbows.insert(limb.side);
@@ -286,6 +300,8 @@ struct Solver {
         if (at == "hands") {
             hold.at = b.points.at("left-hand"), hold.other = b.points.at("right-hand"), hold.bothHands = true;
         }
+        const std::string hand = at == "right-hand" ? "right" : "left";
+        hold.along = b.points.at(hand + "-fingers") - b.points.at(hand + "-wrist");
         if (item.kind == "cable") {
             const Vec wheel{item.numbers.at("x"), item.numbers.at("pulley")};
             if (at == "head") {
@@ -305,6 +321,7 @@ struct Solver {
         if (item.kind == "dumbbells" && item.held == "hands") {
             Hold second = hold;
             second.at = b.points.at("right-hand");
+            second.along = b.points.at("right-fingers") - b.points.at("right-wrist");
             Built other = e.kind->build(item, second, record.view);
             for (Shape& s : other.shapes) s.layer = record.view == View::Side ? Layer::Far : s.layer;
             e.built.shapes.insert(e.built.shapes.begin(), other.shapes.begin(), other.shapes.end());
@@ -507,15 +524,22 @@ std::vector<Shape> drawBody(const Body& b, const std::string& muscle) {
         // across the shoulders and one across the hips.
         const Vec across = dir(b.headings.at("trunk") + 90);
         const double shoulderR = width::upperArm * 0.6;
-        const Vec top = shoulders - up * shoulderR * 0.5, waist = pelvis + up * (segment::trunk * 0.35);
+        const Vec waist = pelvis + up * (segment::trunk * 0.35);
         const Vec ls = b.points.at("left-shoulder"), rs = b.points.at("right-shoulder");
-        const double half = segment::shoulderWidth / 2, waistHalf = segment::hipWidth / 2;
-        out.push_back({Shape::Form::Box, top + across * half, top - across * half, waist - across * waistHalf,
+        const double waistHalf = segment::hipWidth / 2;
+        const Vec lift = up * (shoulderR * 0.5);  // the shoulders' corners follow the arms' roots as the girdle rises
+        out.push_back({Shape::Form::Box, ls - lift, rs - lift, waist - across * waistHalf,
                        waist + across * waistHalf, 0, 0, Tone::Body, Layer::Middle});
         out.push_back(limbShape(pelvis, waist, torsoHip, torsoHip - 1, Tone::Body, Layer::Middle));
         out.push_back(limbShape(ls, rs, shoulderR, shoulderR, Tone::Body, Layer::Middle));
     }
-    if (m) addMuscle(out, b, *m, "trunk", pelvis, shoulders - up * (torsoTop * 0.3), std::min(torsoHip, torsoTop), Layer::Middle, false);
+    const bool trapsFromFront = !side && m && std::string(m->name) == "traps";
+    if (m && !trapsFromFront) addMuscle(out, b, *m, "trunk", pelvis, shoulders - up * (torsoTop * 0.3), std::min(torsoHip, torsoTop), Layer::Middle, false);
+    if (trapsFromFront) {  // from the front the trapezius is the slope from the neck out to the shoulders
+        const Vec ls = b.points.at("left-shoulder"), rs = b.points.at("right-shoulder");
+        const double r = width::upperArm * 0.6 * 0.6;
+        out.push_back(limbShape(ls + (rs - ls) * 0.15, rs + (ls - rs) * 0.15, r, r, Tone::Muscle, Layer::Middle));
+    }
     out.push_back({Shape::Form::Circle, b.points.at("head"), b.points.at("head"), {}, {}, segment::headRadius, 0, Tone::Body, Layer::Middle});
     if (side) {
         limbs("left", false, false), limbs("left", false, true);

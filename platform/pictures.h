@@ -1,7 +1,8 @@
 // PictureCache: the content's PNG pictures, decoded once and shared for the whole run.
 //
-// A picture whose file is absent (no artwork is supplied for most of the content) is not an
-// error: the cache remembers that it is missing, and the renderer draws a placeholder card with the
+// A picture whose file is absent (no artwork is supplied for most of the content), is not a
+// regular file or is larger than the pictures' size cap is not an error: the cache remembers that
+// it is missing, and the renderer draws a placeholder card with the
 // picture's caption in its place.
 #pragma once
 
@@ -20,7 +21,7 @@ public:
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // The decoded picture, or null when the file is absent or not a readable PNG.
+    // The decoded picture, or null when the file is absent, not a regular file or not a readable PNG.
     cairo_surface_t* get(const std::string& file);
 
 private:

@@ -101,9 +101,17 @@ public:
     void visit(PictureNode& picture) override { r_.drawPicture(cr_, picture.face(), picture.bounds(), false); }
     void visit(PanelNode& panel) override {
         const Colour c = panel.colour();
-        roundedRect(cr_, panel.bounds(), panel.radius());
+        const Rect box = panel.bounds();
+        roundedRect(cr_, box, panel.radius());
         cairo_set_source_rgb(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0);
         cairo_fill(cr_);
+        if (const auto& edge = panel.edge()) {
+            // A 2-unit edge inside the box, so the panel draws nothing outside it.
+            roundedRect(cr_, Rect{box.x + 1, box.y + 1, box.width - 2, box.height - 2}, std::max(panel.radius() - 1, 0.0));
+            cairo_set_source_rgb(cr_, edge->r / 255.0, edge->g / 255.0, edge->b / 255.0);
+            cairo_set_line_width(cr_, 2);
+            cairo_stroke(cr_);
+        }
     }
     void visit(PictureButton& button) override {
         const ButtonSpec& spec = button.spec();
@@ -116,9 +124,8 @@ public:
             r_.drawPicture(cr_, spec.face, button.bounds(), pressed);
     }
     void visit(LabelButton& label) override {
-        if (label.fontsReady())
-            r_.text_.draw(cr_, label.label(), x(label) + label.spec().labelX, y(label) + label.spec().labelY,
-                          label.layoutCache(), 0);
+        const Rect at = label.labelBox();
+        if (label.fontsReady()) r_.text_.draw(cr_, label.label(), at.x, at.y, label.layoutCache(), 0);
     }
     void visit(NumberField& field) override { r_.drawNumberField(cr_, field, field.bounds()); }
     void visit(ScrollTextView& scroll) override {

@@ -32,6 +32,7 @@ public:
     void visit(ModuleContainer& container) override {
         nlohmann::ordered_json entry{{"state", stateName(container.state())}};
         if (container.moduleView()) entry["screen"] = container.moduleView()->currentPage();
+        if (!container.failure().empty()) entry["error"] = container.failure();
         state_["modules"].push_back(entry);
         container.forEachChild([&](Node& child) { child.accept(*this); });
     }
@@ -78,9 +79,10 @@ nlohmann::ordered_json describeState(const Stage& stage, const StateExtras& extr
     state["modules"] = nlohmann::ordered_json::array();
     state["pictures"] = nlohmann::ordered_json::array();
     if (stage.root()) {
+        // Retired module containers first, as one count: they are the older ones, emptied for good.
+        if (std::size_t retired = stage.root()->retiredChildCount())
+            state["modules"].push_back({{"state", "empty"}, {"count", retired}});
         Describer describer(state);
-        // Retired module containers first: they are the older ones, emptied for good.
-        stage.root()->forEachRetiredChild([&](Node& child) { child.accept(describer); });
         stage.root()->accept(describer);
     }
 

@@ -1,8 +1,10 @@
 // StateReport: the driver's one-line JSON picture of what exists now.
 //
 // Keys of "views", "texts", "fields", "scroll" and "drag" are instance-name paths from the root
-// view; "modules" lists the root's module containers, oldest first. The lists the scene cannot
-// know (addresses opened, advertising calls) come from the services through `extras`.
+// view; "modules" lists the root's module containers, oldest first: the retired ones as one entry
+// {"state": "empty", "count": N}, then each live one with its state, the module's screen while it
+// shows and the reason of a failed load ("error"). The lists the scene cannot know (addresses
+// opened, advertising calls) come from the services through `extras`.
 #pragma once
 
 #include <functional>

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "views/content_bounds.h"
 #include "views/content_error.h"
 #include "views/fields.h"
 #include "views/paged_view.h"
@@ -25,12 +26,15 @@ std::string oneDecimal(double value) {
     return text;
 }
 
-// A figure of a food: a number that is not negative.
-double readFigure(const JsonReader& r) {
+// A figure of a food per 100 g: a number that is not negative and no more than 100 g can hold.
+double readFigure(const JsonReader& r, double max, const char* unit) {
     const double value = r.number();
     if (value < 0) r.fail("must not be negative");
+    if (value > max) r.fail("must lie between 0 and " + std::to_string(static_cast<int>(max)) + " (" + unit + " per 100 g)");
     return value;
 }
+
+double readGrams(const JsonReader& r) { return readFigure(r, bounds::maxGramsPer100g, "grams"); }
 
 // A food code of the data: a capital letter and three digits.
 std::string readCode(const JsonReader& r) {
@@ -58,11 +62,12 @@ DataTable readCalorieTable(const JsonReader& r, double width) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         JsonReader row = rows.at(i);
         readCode(row.field("code"));
-        const double kcal = readFigure(row.field("kcal"));
+        const double kcal = readFigure(row.field("kcal"), bounds::maxKcalPer100g, "kcal");
         if (kcal != std::floor(kcal)) row.field("kcal").fail("must be a whole number of kcal");
-        table.rows.push_back({"", {readText(row.field("name")), std::to_string(static_cast<long>(kcal)),
-                                   oneDecimal(readFigure(row.field("protein"))), oneDecimal(readFigure(row.field("carbs"))),
-                                   oneDecimal(readFigure(row.field("fat")))}});
+        // Within its bounds, so the whole number fits an int.
+        table.rows.push_back({"", {readText(row.field("name")), std::to_string(static_cast<int>(kcal)),
+                                   oneDecimal(readGrams(row.field("protein"))), oneDecimal(readGrams(row.field("carbs"))),
+                                   oneDecimal(readGrams(row.field("fat")))}});
     }
     table.source = calorieSource;
     return table;
@@ -119,7 +124,7 @@ void addTableKinds(SceneLoader& loader) {
 }
 
 void wireDragPanels(PagedView& view) {
-    view.forEachChild([&view](Node& child) {
+    view.forEachChild([](Node& child) {
         auto* panel = dynamic_cast<DragPanel*>(&child);
         if (!panel || panel->spec().touchBeginHandler.empty()) return;
         // The bounds are read at the touch-begin, from the panel's own spec.

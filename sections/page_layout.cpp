@@ -57,7 +57,8 @@ std::shared_ptr<TextSpec> block(double width, double height, std::vector<Paragra
 // Lines a paragraph of `text` needs in a box of `width` at font `size`, by the estimate.
 int estimatedLines(const std::string& text, double width, int size) {
     const double room = width - 2 * TextBlock::innerMargin;
-    const auto perLine = std::max<std::size_t>(1, static_cast<std::size_t>(room / (advance * size)));
+    // Clamped before the cast: a box narrower than its margins still holds one character a line.
+    const auto perLine = static_cast<std::size_t>(std::clamp(room / (advance * size), 1.0, 1e6));
     return static_cast<int>(std::max<std::size_t>(1, (codePoints(text) + perLine - 1) / perLine));
 }
 
@@ -158,7 +159,8 @@ void PageLayout::note(const std::string& text) {
 std::shared_ptr<ViewSpec> PageLayout::finish(const JsonReader& file) {
     const double used = y_ - gap;
     if (used > bottom)
-        file.fail("the page needs " + std::to_string(static_cast<int>(std::ceil(used))) + " units of height and the screen has " +
+        file.fail("the page needs " + std::to_string(static_cast<long long>(std::min(std::ceil(used), 1e15))) +
+                  " units of height and the screen has " +
                   std::to_string(static_cast<int>(bottom)) + ": shorten its texts");
     view_->sourceFile = file.file();
     return view_;

@@ -13,11 +13,10 @@ namespace {
 constexpr PageLook dietLook{19, 19, 105, 110, 648};
 constexpr PageLook productLook{22, 22, 115, 150, 720};
 
-// A shown text of one line: not empty, no line break or tab.
+// A shown text of one line (readText refuses line breaks and tabs), not empty.
 std::string readLine(const JsonReader& r) {
     std::string text = readText(r);
     if (std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; })) r.fail("must not be empty");
-    if (text.find_first_of("\n\r\t") != std::string::npos) r.fail("may not hold a line break or a tab");
     return text;
 }
 

@@ -15,5 +15,9 @@ constexpr double maxBorderWidth = 50;
 constexpr std::size_t maxTextBytes = 64 * 1024;  // one paragraph, label or caption
 constexpr int maxNesting = 32;              // views inside views, inline or by file
 constexpr std::size_t quotedChars = 80;     // of a bad value, in a message
+constexpr std::size_t maxFileBytes = 4 * 1024 * 1024;       // one content file; the largest has under 50 KB
+constexpr std::size_t maxPictureBytes = 16 * 1024 * 1024;   // one PNG picture
+constexpr double maxKcalPer100g = 1000;     // a calorie table's energy; pure fat has about 900
+constexpr double maxGramsPer100g = 100;     // a calorie table's protein, carbohydrate or fat
 
 }  // namespace bodyguide::bounds

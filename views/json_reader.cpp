@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "views/content_error.h"
+#include "views/content_file.h"
 
 namespace bodyguide {
 
@@ -47,14 +46,7 @@ std::string pointerToken(const std::string& key) {
 
 }  // namespace
 
-nlohmann::json JsonReader::parseFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw ContentError(file + ": cannot be read");
-    return parseText(text.str(), file);
-}
+nlohmann::json JsonReader::parseFile(const std::string& file) { return parseText(readContentFile(file), file); }
 
 nlohmann::json JsonReader::parseText(const std::string& text, const std::string& label) {
     try {

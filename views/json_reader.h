@@ -18,7 +18,8 @@ namespace bodyguide {
 
 class JsonReader {
 public:
-    // Reads and parses a whole file; a file that cannot be read or parsed is a ContentError.
+    // Reads and parses a whole file (views/content_file.h: a regular file within the size cap); a
+    // file that cannot be read or parsed is a ContentError.
     static nlohmann::json parseFile(const std::string& file);
     // Parses text that is not in a file; `label` names it in messages.
     static nlohmann::json parseText(const std::string& text, const std::string& label);

@@ -39,8 +39,14 @@ ModuleContainer::~ModuleContainer() {
 
 unsigned ModuleContainer::beginLoad() {
     discardView();
+    failure_.clear();
     state_ = ModuleState::Loading;
     return ++loadNumber_;
+}
+
+void ModuleContainer::fail(std::string reason) {
+    discardView();
+    failure_ = std::move(reason);
 }
 
 void ModuleContainer::show(std::shared_ptr<PagedView> view, std::shared_ptr<void> code) {

@@ -4,7 +4,8 @@
 // A container is empty, loading or shown. The module's code comes with its view: the container
 // keeps the two together and, on unload, discards the view first and lets the code go only once
 // the view has been destroyed. An empty container draws nothing and takes no taps, so what lies
-// beneath works as if it were not there.
+// beneath works as if it were not there. A load that failed leaves it empty, in place, with the
+// reason, until it is unloaded.
 #pragma once
 
 #include <map>
@@ -34,7 +35,11 @@ public:
     // Discards the module's view (its code goes after it) and retires the container in its
     // parent; an empty container stays empty.
     void unload();
+    // The load under way failed: the container stays empty where it is, with the reason.
+    void fail(std::string reason);
     PagedView* moduleView() const { return view_.get(); }
+    // Why the last load failed; empty unless it did.
+    const std::string& failure() const { return failure_; }
 
 private:
     void discardView();
@@ -43,6 +48,7 @@ private:
     unsigned loadNumber_ = 0;
     std::shared_ptr<PagedView> view_;
     std::shared_ptr<void> code_;
+    std::string failure_;
 };
 
 }  // namespace bodyguide

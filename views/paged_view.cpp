@@ -109,15 +109,10 @@ NodePtr PagedView::takeChild(Node* child) {
 }
 
 void PagedView::retireChild(Node* child) {
-    auto it = std::find_if(added_.begin(), added_.end(), [&](const NodePtr& n) { return n.get() == child; });
-    if (it == added_.end()) return;
-    retired_.push_back(std::move(*it));
-    added_.erase(it);
-    stage().markChanged();
-}
-
-void PagedView::forEachRetiredChild(const std::function<void(Node&)>& visit) const {
-    for (const NodePtr& n : retired_) visit(*n);
+    if (NodePtr node = takeChild(child)) {
+        ++retiredCount_;
+        stage().bury(std::move(node));
+    }
 }
 
 void PagedView::removeChild(Node* child) {
@@ -181,7 +176,6 @@ Rect PagedView::bounds() const {
 void PagedView::markDiscarded() {
     Node::markDiscarded();
     forEachChild([](Node& child) { child.markDiscarded(); });
-    forEachRetiredChild([](Node& child) { child.markDiscarded(); });
 }
 
 }  // namespace bodyguide

@@ -59,11 +59,11 @@ public:
     void removeChild(Node* child);
     // Removes an added child and hands it over, discarded but not yet destroyed.
     NodePtr takeChild(Node* child);
-    // Sets an added child aside for good: it stays (and is destroyed with this view) but is no
-    // longer drawn, hit-tested, ticked or searched, so a pile of emptied module containers costs
-    // nothing per frame. Only forEachRetiredChild still lists it.
+    // Sets an emptied added child aside for good: it keeps its place below the live ones as a
+    // count, and nothing else of it is kept (it is discarded, and destroyed once the stage's batch
+    // ends), so however many emptied module containers pile up they cost neither memory nor time.
     void retireChild(Node* child);
-    void forEachRetiredChild(const std::function<void(Node&)>& visit) const;
+    std::size_t retiredChildCount() const { return retiredCount_; }
 
     // Behaviours that wire the views created inside this one, found before the stage's own
     // (a loaded module brings its code this way, and takes it away with its view).
@@ -94,7 +94,7 @@ private:
     std::map<int, EntryAction> entryActions_;
     std::vector<NodePtr> placed_;  // one slot per placed object; null while absent
     std::vector<NodePtr> added_;
-    std::vector<NodePtr> retired_;
+    std::size_t retiredCount_ = 0;
     FontReadiness fonts_;
     std::shared_ptr<const BehaviourTable> behaviours_;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 #include "views/content_bounds.h"
 #include "views/content_error.h"
@@ -59,12 +61,22 @@ std::string quoteValue(const std::string& text) {
     return "\"" + text.substr(0, cut) + "\"...";
 }
 
-// A shown text: valid UTF-8 of bounded length.
+// A shown text: valid UTF-8 (the parser's check) of bounded length, with no control character:
+// a line break, a tab or any other C0 control or DEL has no place in a run.
 std::string readText(const JsonReader& r) {
     std::string text = r.string();
     if (text.size() > bounds::maxTextBytes)
         r.fail("is " + std::to_string(text.size()) + " bytes long; a text may have at most " +
                std::to_string(bounds::maxTextBytes));
+    auto control = std::find_if(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+    if (control != text.end()) {
+        constexpr const char* hex = "0123456789ABCDEF";
+        const auto byte = static_cast<unsigned char>(*control);
+        r.fail(std::string("holds the control character U+00") + hex[byte >> 4] + hex[byte & 0xF] + "; a shown text may hold none");
+    }
     return text;
 }
 
@@ -96,6 +108,7 @@ Rect readRect(const JsonReader& r) {
 // The label's box within a wider button: [x, y] from the button's top-left, the box inside it.
 void readLabelPlace(const JsonReader& r, ButtonSpec& spec) {
     if (r.size() != 2) r.fail("must be [x, y]");
+    spec.labelPlaced = true;
     spec.labelX = r.at(0).number();
     spec.labelY = r.at(1).number();
     const TextBlock& label = spec.label.front();
@@ -170,6 +183,7 @@ SceneLoader::SceneLoader(std::string contentRoot, const FontCatalog& fonts)
         spec->width = readPositive(o.field("width"));
         spec->height = readPositive(o.field("height"));
         spec->colour = readColour(o.field("colour"));
+        if (auto edge = o.optionalField("edge")) spec->edge = readColour(*edge);
         spec->radius = o.has("radius") ? readPositive(o.field("radius")) : 0;
         return spec;
     });
@@ -354,16 +368,20 @@ std::shared_ptr<ObjectSpec> SceneLoader::parseObject(const JsonReader& o, const 
 }
 
 void SceneLoader::checkNames(const JsonReader& objects, const ViewSpec& view) const {
+    // Each object is compared only with the earlier ones of its name: a large scene stays linear,
+    // and one name can stand on at most as many separate ranges as the view has pages.
+    std::unordered_map<std::string_view, std::vector<std::size_t>> earlier;
     for (std::size_t i = 0; i < view.objects.size(); ++i) {
         const ObjectSpec& a = *view.objects[i];
         if (a.name.empty()) continue;
-        for (std::size_t j = 0; j < i; ++j) {
+        std::vector<std::size_t>& sameName = earlier[a.name];
+        for (std::size_t j : sameName) {
             const ObjectSpec& b = *view.objects[j];
-            bool overlap = a.pages.first <= b.pages.last && b.pages.first <= a.pages.last;
-            if (b.name == a.name && overlap)
+            if (a.pages.first <= b.pages.last && b.pages.first <= a.pages.last)
                 objects.at(i).field("name").fail("duplicate instance name " + quoteValue(a.name) + " (also at " +
                                                  objects.at(j).path() + ")");
         }
+        sameName.push_back(i);
     }
 }
 

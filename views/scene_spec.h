@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,16 +63,19 @@ struct ButtonSpec final : ObjectSpec {
     PictureFace face;
     PictureFace pressedFace;              // empty: the renderer darkens the face while pressed
     std::vector<TextBlock> label;         // one block for a label button, none for a picture button
-    double labelX = 0, labelY = 0;        // where the label's box stands within the button
+    bool labelPlaced = false;             // the label's box stands at (labelX, labelY), not centred
+    double labelX = 0, labelY = 0;
     std::vector<std::string> labelFonts;  // the face's embedded fonts, first one checked
     bool plain = false;                   // a plain one-face view taking taps: no pressed face
     NodePtr instantiate(Stage& stage) const override;
 };
 
-// A filled, optionally rounded rectangle: screen backgrounds and the artwork behind labels.
+// A filled, optionally rounded rectangle: screen backgrounds and the artwork behind labels, with
+// an optional edge drawn inside its box (what sets a light tile off from a light screen).
 struct PanelSpec final : ObjectSpec {
     double width = 0, height = 0;
     Colour colour;
+    std::optional<Colour> edge;
     double radius = 0;
     NodePtr instantiate(Stage& stage) const override;
 };

@@ -18,7 +18,7 @@ PictureNode::PictureNode(Stage& stage, const PictureSpec& spec)
     : Node(stage, spec.name, spec.position, spec.width, spec.height), face_(spec.face) {}
 
 PanelNode::PanelNode(Stage& stage, const PanelSpec& spec)
-    : Node(stage, spec.name, spec.position, spec.width, spec.height), colour_(spec.colour), radius_(spec.radius) {}
+    : Node(stage, spec.name, spec.position, spec.width, spec.height), colour_(spec.colour), edge_(spec.edge), radius_(spec.radius) {}
 
 NodePtr PanelSpec::instantiate(Stage& stage) const { return std::make_shared<PanelNode>(stage, *this); }
 
@@ -34,6 +34,13 @@ void Control::setPressed(bool pressed) {
 LabelButton::LabelButton(Stage& stage, std::shared_ptr<const ButtonSpec> spec) : Control(stage, std::move(spec)) {
     fonts_.begin(stage.fonts(), this->spec().labelFonts);
     fonts_.afterConstruction();
+}
+
+Rect LabelButton::labelBox() const {
+    const Rect box = bounds();
+    const TextBlock& block = label();
+    if (spec().labelPlaced) return {box.x + spec().labelX, box.y + spec().labelY, block.width, block.height};
+    return {box.x + (box.width - block.width) / 2, box.y + (box.height - block.height) / 2, block.width, block.height};
 }
 
 void onTap(PagedView& scope, const std::string& control, const std::string& handlerName, std::function<void()> handler) {

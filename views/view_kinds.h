@@ -51,10 +51,12 @@ public:
     PanelNode(Stage& stage, const PanelSpec& spec);
     void accept(NodeVisitor& visitor) override { visitor.visit(*this); }
     Colour colour() const { return colour_; }
+    const std::optional<Colour>& edge() const { return edge_; }
     double radius() const { return radius_; }
 
 private:
     Colour colour_;
+    std::optional<Colour> edge_;
     double radius_;
 };
 
@@ -76,12 +78,16 @@ public:
     void accept(NodeVisitor& visitor) override { visitor.visit(*this); }
 };
 
-// A button whose face is one text block, the same in its normal, hover and pressed states.
+// A button whose face is one text block, the same in its normal, hover and pressed states. The
+// block stands centred in the button's box, which may be larger: the tile drawn behind a label
+// takes taps as the label does.
 class LabelButton : public Control {
 public:
     LabelButton(Stage& stage, std::shared_ptr<const ButtonSpec> spec);
     void accept(NodeVisitor& visitor) override { visitor.visit(*this); }
     const TextBlock& label() const { return spec().label.front(); }
+    // The label's box in stage coordinates.
+    Rect labelBox() const;
     bool fontsReady() const { return fonts_.ready(); }
     std::any& layoutCache() { return layoutCache_; }
 

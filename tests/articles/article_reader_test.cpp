@@ -112,7 +112,7 @@ TEST_F(ArticleReaderTest, ArticleFileFaultsNameTheFileAndPath) {
         const char* file;
         const char* expected;
     } cases[] = {
-        {"tab.json", "tab.json: /paragraphs/1/text: a paragraph may not hold a line break or a tab"},
+        {"tab.json", "tab.json: /paragraphs/1/text: holds the control character U+0009"},
         {"badlast.json", "badlast.json: /paragraphs/0/last: \"middle\" is not one of center, end"},
         {"extra.json", "extra.json: /paragraphs/0: unknown key \"colour\""},
         {"missing.json", "missing.json: cannot be read"},

@@ -6,7 +6,6 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -104,8 +103,23 @@ bool allowed(char32_t c, int page) {
     return latin && (page == 3 || page == 12);
 }
 
+// The number a paragraph opens with, as written: an optional space, digits, an optional space,
+// a hyphen or a full stop, an optional space; empty when it opens with none.
+std::string numberMarker(const std::string& text) {
+    std::size_t at = 0;
+    auto space = [&] { at += at < text.size() && text[at] == ' '; };
+    space();
+    const std::size_t digits = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    if (at == digits) return "";
+    space();
+    if (at == text.size() || (text[at] != '-' && text[at] != '.')) return "";
+    ++at;
+    space();
+    return text.substr(0, at);
+}
+
 TEST(ArticlesContent, EachArticleHasTheFormOfItsRow) {
-    const std::regex numbered(R"(^( ?\d+ ?[-.] ?))");
     for (const ArticleRow& row : rows) {
         SCOPED_TRACE("article " + std::to_string(row.page));
         const nlohmann::json paragraphs = readArticle(row.page)["paragraphs"];
@@ -125,7 +139,7 @@ TEST(ArticlesContent, EachArticleHasTheFormOfItsRow) {
             characters += static_cast<int>(points.size());
             for (char32_t c : points) EXPECT_TRUE(allowed(c, row.page)) << "paragraph " << i + 1 << ": U+" << std::hex << static_cast<unsigned>(c);
             if (text.rfind("    ", 0) == 0) ++listItems;
-            if (std::smatch m; row.page != 8 && std::regex_search(text, m, numbered)) markers.push_back(m[1]);
+            if (const std::string marker = numberMarker(text); row.page != 8 && !marker.empty()) markers.push_back(marker);
         }
         EXPECT_NEAR(characters, row.characters, row.characters / 10);
         EXPECT_EQ(listItems, row.listItems);

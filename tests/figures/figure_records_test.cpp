@@ -179,5 +179,75 @@ TEST(FigureRecords, SolvedLimbsBendTheAnatomicalWay) {
     EXPECT_GE(record->solved.end.angles.at("left-knee"), 0);
 }
 
+TEST(FigureRecords, ADumbbellInANeutralGripIsSeenAlongItsHandleFromTheSide) {
+    // A hammer curl: each dumbbell's handle crosses its hand at a right angle at every moment;
+    // in the usual grip the side view shows the end plate only.
+    for (const bool neutral : {true, false}) {
+        const nlohmann::json json = nlohmann::json::parse(std::string(R"({"posture": "standing", "view": "side",
+          "muscle": "forearms", "equipment": [{"kind": "dumbbells", "held": "hands", "neutral": )") +
+                                                          (neutral ? "1" : "0") + R"(}],
+          "start": {"angles": {"elbow": 10}}, "end": {"angles": {"elbow": 135}}})");
+        auto record = figures::readFigure(JsonReader(json, "hammer.json"), 1);
+        for (const figures::Pose* pose : {&record->solved.start, &record->solved.end}) {
+            const figures::Vec hand = pose->points.at("left-hand") - pose->points.at("left-wrist");
+            int handles = 0;
+            for (const figures::Shape& s : pose->equipment) {
+                if (s.form != figures::Shape::Form::Capsule) continue;
+                ++handles;
+                const figures::Vec handle = s.b - s.a;
+                EXPECT_NEAR((handle.x * hand.x + handle.y * hand.y) / (figures::length(handle) * figures::length(hand)), 0, 0.01);
+            }
+            EXPECT_EQ(handles, neutral ? 2 : 0);
+        }
+    }
+}
+
+std::shared_ptr<FigureRecord> solved(const char* text) {
+    const nlohmann::json json = nlohmann::json::parse(text);
+    auto record = figures::readFigure(JsonReader(json, "record.json"), 1);
+    EXPECT_TRUE(figures::problems(*record).empty());
+    return record;
+}
+
+TEST(FigureRecords, AStandingFigureRestsOnWhatCarriesIt) {
+    // On one foot, seen from the front: the standing foot stays put on the floor as the other leg lifts.
+    auto swing = solved(R"({"posture": "standing", "view": "front", "muscle": "adductors",
+      "start": {"angles": {"left-hip": 15}}, "end": {"angles": {"left-hip": 40}}})");
+    const auto& s = swing->solved.start.points, &e = swing->solved.end.points;
+    EXPECT_NEAR(e.at("right-heel").x, s.at("right-heel").x, 0.01);
+    EXPECT_NEAR(e.at("right-heel").y, s.at("right-heel").y, 0.01);
+    EXPECT_GT(e.at("left-heel").y, e.at("right-heel").y + 10);
+    // Up on the toes: the toes carry the figure, the heels rise off the floor.
+    auto raise = solved(R"({"posture": "standing", "view": "side", "muscle": "calves",
+      "start": {"angles": {"ankle": 0}}, "end": {"angles": {"ankle": -35}}})");
+    const auto& r = raise->solved.end.points;
+    EXPECT_NEAR(r.at("left-toe").y, raise->solved.start.points.at("left-toe").y, 0.5);
+    EXPECT_GT(r.at("left-heel").y, r.at("left-toe").y + 8);
+}
+
+TEST(FigureRecords, TheShoulderGirdleShrugsAndTheArmCrossesTheChest) {
+    // A shrug lifts the shoulders, the straight arms and the pad resting on a shoulder; the head
+    // stays where it was.
+    auto shrug = solved(R"({"posture": "standing", "view": "front", "muscle": "traps",
+      "equipment": [{"kind": "lever", "x": 75, "y": 150, "held": "left-shoulder"}],
+      "start": {"angles": {"girdle": 0}}, "end": {"angles": {"girdle": 22}}})");
+    const auto& s = shrug->solved.start.points, &e = shrug->solved.end.points;
+    for (const char* point : {"left-shoulder", "right-shoulder", "left-hand"}) EXPECT_NEAR(e.at(point).y - s.at(point).y, 8.5, 0.5) << point;
+    EXPECT_NEAR(e.at("head").y, s.at("head").y, 0.01);
+    auto padTop = [](const figures::Pose& pose) {
+        double top = -1e9;
+        for (const auto& shape : pose.equipment) top = std::max({top, shape.a.y, shape.b.y, shape.c.y, shape.d.y});
+        return top;
+    };
+    EXPECT_NEAR(padTop(shrug->solved.end) - padTop(shrug->solved.start), 8.5, 1);
+    EXPECT_LT(padTop(shrug->solved.start), s.at("head").y);
+    // Brought across the chest, the left arm points level to the figure's right, the right hand on it.
+    auto across = solved(R"({"posture": "standing", "view": "front", "muscle": "shoulders",
+      "start": {"angles": {"left-shoulder": 5}}, "end": {"angles": {"left-shoulder": -90}, "contacts": [{"part": "right-hand", "on": "chest"}]}})");
+    const auto& a = across->solved.end.points;
+    EXPECT_LT(a.at("left-hand").x, a.at("right-shoulder").x);
+    EXPECT_NEAR(a.at("left-hand").y, a.at("left-shoulder").y, 0.5);
+}
+
 }  // namespace
 }  // namespace bodyguide::testing

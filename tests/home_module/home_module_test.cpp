@@ -1,12 +1,18 @@
 // The home-exercise module through the host and its real module file: the menu on a fresh load,
-// each group's set paged to its ends, repeated visits acting once, unloading on any page, and the
-// module's content.
+// each group's set paged to its ends, repeated visits acting once, unloading on any page (the file
+// closed), broken content as a failed load that says why, and the module's content.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/state_report.h"
+#include "tests/platform/module_files.h"
 #include "tests/shell/shell_fixture.h"
 #include "views/module_container.h"
 #include "views/paged_view.h"
@@ -101,6 +107,73 @@ TEST_F(HomeModuleTest, LeavingOnAnyPageAndComingBackShowsTheMenu) {
     }
     PagedView& again = open();
     EXPECT_EQ(again.currentPage(), 1);
+}
+
+// The exit closes the module file: nothing of its code stays mapped, and the next entry loads it
+// afresh. A GNU-unique symbol would keep it mapped in a host that does not define that symbol
+// itself, so the file has none.
+TEST_F(HomeModuleTest, TheExitClosesTheModuleFile) {
+    const std::string file = BODYGUIDE_TEST_MODULES "/" BODYGUIDE_MODULE_FILE;
+    EXPECT_THAT(gnuUniqueSymbols(file), ::testing::IsEmpty());
+    for (int visit = 0; visit < 2; ++visit) {
+        open();
+        EXPECT_FALSE(mappingsOf(file).empty());
+        tap("rttr1");
+        EXPECT_TRUE(mappingsOf(file).empty()) << "visit " << visit;
+    }
+}
+
+// Broken module content is a failed load that says why: the content error, naming file, path and
+// fault, reaches standard error and the state line's module entry; nothing shows.
+TEST_F(HomeModuleTest, BrokenContentIsAFailedLoadThatSaysWhy) {
+    namespace fs = std::filesystem;
+    const fs::path content = fs::path(::testing::TempDir()) / ("broken-module-content-" + std::to_string(getpid()));
+    // A copy of the module's package, the folder of content that travels beside the module file.
+    auto freshContent = [&] {
+        fs::remove_all(content);
+        fs::copy(modulePackageFolder(BODYGUIDE_TEST_MODULES, BODYGUIDE_MODULE_FILE), content, fs::copy_options::recursive);
+    };
+    auto rewrite = [&](const char* file, const std::function<std::string(std::string)>& change) {
+        const fs::path path = content / file;
+        std::ifstream in(path);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        std::ofstream(path, std::ios::trunc) << change(text);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+        std::string reason;
+    } cases[] = {
+        {"truncated scene", [&] { rewrite("module.json", [](std::string t) { return t.substr(0, t.size() / 2); }); },
+         "module.json: malformed JSON"},
+        {"a FIFO for a set", [&] { fs::remove(content / "rtt2.json"), mkfifo((content / "rtt2.json").c_str(), 0600); },
+         "rtt2.json: is not a regular file"},
+        {"wrong type", [&] { rewrite("rtt3.json", [](std::string t) { return t.replace(t.find("\"pageCount\": 7"), 14, "\"pageCount\": \"7\""); }); },
+         "rtt3.json: /pageCount: must be a whole number"},
+        {"invalid UTF-8", [&] { rewrite("rtt4.json", [](std::string t) { return t.insert(t.find("\"muscle\": \"") + 11, "\xff"); }); },
+         "rtt4.json: malformed JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshContent();
+        c.damage();
+        std::vector<std::string> reports;
+        ModuleLoader broken(stage, BODYGUIDE_TEST_MODULES, BODYGUIDE_MODULE_FILE, content.string());
+        broken.setFailureReport([&](const std::string& reason) { reports.push_back(reason); });
+        auto container = broken.createContainer("myLoader");
+        main().addChild(container);
+        broken.load(*container);
+        broken.finishLoads();
+        EXPECT_EQ(container->state(), ModuleState::Empty);
+        EXPECT_THAT(reports, ::testing::ElementsAre(::testing::HasSubstr(c.reason)));
+        const nlohmann::json entry = describeState(stage, {})["modules"].back();
+        EXPECT_EQ(entry["state"], "empty");
+        EXPECT_THAT(entry.value("error", ""), ::testing::HasSubstr("its content does not load: "));
+        EXPECT_THAT(entry.value("error", ""), ::testing::HasSubstr(c.reason));
+        broken.unload(*container);
+    }
+    fs::remove_all(content);
 }
 
 // The module's own content: its sets' block counts and lines, and the labels quoted exactly.

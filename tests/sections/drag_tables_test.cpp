@@ -12,6 +12,7 @@
 #include "views/content_error.h"
 #include "views/fields.h"
 #include "views/paged_view.h"
+#include "views/view_kinds.h"
 
 namespace bodyguide::testing {
 namespace {
@@ -44,11 +45,21 @@ protected:
     }
 };
 
-TEST_F(DragTablesTest, EveryEntryOpensItsTablePage) {
+// Entry K opens page K, whose title reads as the entry does.
+TEST_F(DragTablesTest, EveryEntryOpensItsTablePageUnderItsOwnName) {
     for (int k = 1; k <= 17; ++k) {
-        openTable(k);
-        EXPECT_EQ(screen(), screen::calorieTable) << k;
+        SCOPED_TRACE("sarat" + std::to_string(k));
+        main().goToPage(screen::mainMenu);
+        tap("mailn8");
+        const std::string entry = get<LabelButton>("sarat" + std::to_string(k)).label().plainText();
+        tap("sarat" + std::to_string(k));
+        EXPECT_EQ(screen(), screen::calorieTable);
         EXPECT_EQ(get("gadwel1").currentPage(), k);
+        std::string title;
+        get("gadwel1").forEachChild([&](Node& child) {
+            if (auto* text = dynamic_cast<TextNode*>(&child)) title = text->block().plainText();
+        });
+        EXPECT_EQ(entry, title);
     }
 }
 
@@ -58,9 +69,12 @@ TEST_F(DragTablesTest, EachPanelMovesOnlyVerticallyWithinItsTravel) {
         SCOPED_TRACE(name);
         openTable(page);
         EXPECT_EQ(panel(name).position().y, 0);
-        EXPECT_NEAR(panel(name).height(), 400 + travel, 36);  // the whole table is uncovered by one pull
         drag(name, 0, -(travel + 500));
         EXPECT_EQ(panel(name).position().y, -travel);
+        // At full travel the table's last row, its source line, is in view above the stage's edge.
+        const Rect shown = panel(name).visibleArea(), table = panel(name).bounds();
+        EXPECT_LE(table.y + table.height, shown.y + shown.height);
+        EXPECT_LE(shown.y + shown.height, Stage::height);
         drag(name, 120, 2 * travel);  // sideways and down past the end
         EXPECT_EQ(panel(name).position().x, 0);
         EXPECT_EQ(panel(name).position().y, 0);
@@ -198,6 +212,11 @@ TEST_F(DragTablesTest, ABadTableFileIsAContentErrorNamingFileAndPath) {
         {"text-figure.json", "text-figure.json: /rows/0/kcal: must be a number"},
         {"bad-code.json", "bad-code.json: /rows/0/code: \"X12\" is not a food code of the data"},
         {"extra-column.json", "extra-column.json: /rows/0: unknown key \"fibre\""},
+        // Figures past what 100 g of a food can hold, which would spill out of their cells.
+        {"huge-kcal.json", "huge-kcal.json: /rows/1/kcal: must lie between 0 and 1000 (kcal per 100 g)"},
+        {"large-kcal.json", "large-kcal.json: /rows/0/kcal: must lie between 0 and 1000 (kcal per 100 g)"},
+        {"huge-protein.json", "huge-protein.json: /rows/0/protein: must lie between 0 and 100 (grams per 100 g)"},
+        {"control-name.json", "control-name.json: /rows/0/name: holds the control character U+0001"},
     };
     for (const auto& c : cases) {
         const std::string scene = R"({"pageCount": 1, "fonts": ["Font3_12"], "objects": [{"kind": "calorie-table", "pages": 1,

@@ -127,7 +127,7 @@ const FaultCase faults[] = {
     {"MissingEnergy", "diet-page", "page.json", R"([{"op": "remove", "path": "/energy"}])", "page.json: /:", "missing field \"energy\""},
     {"NoMeals", "diet-page", "page.json", R"([{"op": "replace", "path": "/meals", "value": []}])", "page.json: /meals:", "needs at least one item"},
     {"MealWithoutFoods", "diet-page", "page.json", R"([{"op": "remove", "path": "/meals/1/foods"}])", "page.json: /meals/1:", "missing field \"foods\""},
-    {"LineBreakInFoods", "diet-page", "page.json", R"([{"op": "replace", "path": "/meals/0/foods", "value": "بيض\nخبز"}])", "page.json: /meals/0/foods:", "may not hold a line break or a tab"},
+    {"LineBreakInFoods", "diet-page", "page.json", R"([{"op": "replace", "path": "/meals/0/foods", "value": "بيض\nخبز"}])", "page.json: /meals/0/foods:", "holds the control character U+000A"},
     {"BlankTitle", "diet-page", "page.json", R"([{"op": "replace", "path": "/title", "value": "  "}])", "page.json: /title:", "must not be empty"},
     {"TipsNotAList", "diet-page", "page.json", R"([{"op": "replace", "path": "/tips", "value": "اشرب الماء"}])", "page.json: /tips:", "must be an array"},
     {"LabelsMisspelt", "diet-page", "labels.json", R"([{"op": "move", "from": "/tips", "path": "/tip"}])", "labels.json: /:", "missing field \"tips\""},

@@ -1,10 +1,14 @@
 // Every file under content/ loads strictly through the loader that reads it in the program:
 // a misspelt key, a bad value or a file no loader reads fails here.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
-#include <regex>
+#include <string_view>
 
 #include "articles/article_reader.h"
 #include "exercises/exercise_set.h"
@@ -17,6 +21,22 @@ namespace bodyguide::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Whether a path inside a content folder has the form of a pattern, where '#' stands for one or
+// more digits and '*' for one or more of the letters a to z and '_'; everything else as written.
+bool matches(std::string_view pattern, std::string_view path) {
+    if (pattern.empty()) return path.empty();
+    auto run = [&](auto inRun) {
+        std::size_t n = 0;
+        while (n < path.size() && inRun(path[n])) ++n;
+        for (std::size_t k = n; k >= 1; --k)
+            if (matches(pattern.substr(1), path.substr(k))) return true;
+        return false;
+    };
+    if (pattern[0] == '#') return run([](char c) { return c >= '0' && c <= '9'; });
+    if (pattern[0] == '*') return run([](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
+    return !path.empty() && path[0] == pattern[0] && matches(pattern.substr(1), path.substr(1));
+}
 
 class ContentFilesTest : public ShellFixture {
 protected:
@@ -52,41 +72,43 @@ TEST_F(ContentFilesTest, EveryContentFileLoadsThroughItsLoader) {
         return look;
     }();
 
-    using Loaders = std::vector<std::pair<std::regex, std::function<void(const std::string&, const std::string&)>>>;
+    using Loaders = std::vector<std::pair<std::string, std::function<void(const std::string&, const std::string&)>>>;
     const Loaders moduleLoaders{
-        {std::regex("fonts\\.json"), [](const std::string& file, const std::string&) { FontCatalog::load(file); }},
-        {std::regex("rtt\\d\\.json"),
+        {"fonts.json", [](const std::string& file, const std::string&) { FontCatalog::load(file); }},
+        {"rtt#.json",
          [&](const std::string& file, const std::string&) {
              readStrictly(file, [&](const JsonReader& r) { loadExerciseSet(r, moduleScenes, PageForm::Home); });
          }},
-        {std::regex("module\\.json"), [&](const std::string&, const std::string& rel) { moduleScenes.load(rel); }},
+        {"module.json", [&](const std::string&, const std::string& rel) { moduleScenes.load(rel); }},
     };
     const Loaders loaders{
-        {std::regex("fonts\\.json"), [](const std::string& file, const std::string&) { FontCatalog::load(file); }},
-        {std::regex("exercises/call\\d+\\.json"),
+        {"fonts.json", [](const std::string& file, const std::string&) { FontCatalog::load(file); }},
+        {"exercises/call#.json",
          [&](const std::string& file, const std::string&) {
              readStrictly(file, [&](const JsonReader& r) { loadExerciseSet(r, scenes, PageForm::Gym); });
          }},
-        {std::regex("articles/article-\\d\\d\\.json"),
+        {"articles/article-#.json",
          [&](const std::string& file, const std::string&) {
              readStrictly(file, [&](const JsonReader& r) { loadArticle(r, articleLook); });
          }},
-        {std::regex("sections/calories/table-\\d\\d\\.json"),
+        {"sections/calories/table-#.json",
          [&](const std::string&, const std::string& rel) { placeAlone("calorie-table", rel, R"(, "width": 776)"); }},
-        {std::regex("sections/diet_labels\\.json"),
+        {"sections/diet_labels.json",
          [&](const std::string& file, const std::string&) { readStrictly(file, [](const JsonReader& r) { loadDietLabels(r); }); }},
-        {std::regex("sections/diets/diet-\\d\\d\\.json"),
+        {"sections/diets/diet-#.json",
          [&](const std::string& file, const std::string&) {
              DietLabels labels;
              readStrictly(root + "/sections/diet_labels.json", [&](const JsonReader& r) { labels = loadDietLabels(r); });
              readStrictly(file, [&](const JsonReader& r) { loadDietPage(r, labels); });
          }},
-        {std::regex("sections/products/product-\\d\\d\\.json"),
+        {"sections/products/product-#.json",
          [&](const std::string& file, const std::string&) { readStrictly(file, [](const JsonReader& r) { loadProductPage(r); }); }},
-        {std::regex("sections/programmes/programme-\\d\\.json"),
+        {"sections/programmes/programme-#.json",
          [&](const std::string&, const std::string& rel) { placeAlone("programme-table", rel, R"(, "width": 776)"); }},
         // Every other file is a scene file.
-        {std::regex("(shell|sections|articles)/[a-z_]+\\.json"), [&](const std::string&, const std::string& rel) { scenes.load(rel); }},
+        {"shell/*.json", [&](const std::string&, const std::string& rel) { scenes.load(rel); }},
+        {"sections/*.json", [&](const std::string&, const std::string& rel) { scenes.load(rel); }},
+        {"articles/*.json", [&](const std::string&, const std::string& rel) { scenes.load(rel); }},
     };
 
     // Every file of a source folder, read from the built copy of it.
@@ -98,7 +120,7 @@ TEST_F(ContentFilesTest, EveryContentFileLoadsThroughItsLoader) {
             SCOPED_TRACE(relative);
             ++files;
             auto reader = std::find_if(readers.begin(), readers.end(),
-                                       [&](const auto& l) { return std::regex_match(relative, l.first); });
+                                       [&](const auto& l) { return matches(l.first, relative); });
             ASSERT_NE(reader, readers.end()) << "no loader reads this file";
             try {
                 reader->second(built + "/" + relative, relative);
@@ -110,6 +132,37 @@ TEST_F(ContentFilesTest, EveryContentFileLoadsThroughItsLoader) {
     readEvery(BODYGUIDE_CONTENT, root, loaders);
     readEvery(BODYGUIDE_MODULE_CONTENT, package, moduleLoaders);
     EXPECT_GT(files, 100);
+}
+
+// A FIFO, or a symlink to a device, in place of a content file stops the start with a content
+// error naming it, at once: the program neither waits on it for ever nor reads without end.
+TEST(ContentFileKinds, AContentFileThatIsNoRegularFileStopsTheStartWithItsName) {
+    const fs::path content = fs::path(::testing::TempDir()) / ("odd-content-" + std::to_string(getpid()));
+    const std::pair<const char*, std::function<void(const fs::path&)>> cases[] = {
+        {"articles/article-07.json", [](const fs::path& at) { mkfifo(at.c_str(), 0600); }},
+        {"sections/calories/table-01.json", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
+    };
+    for (const auto& [file, replace] : cases) {
+        SCOPED_TRACE(file);
+        fs::remove_all(content);
+        fs::create_directories(content);
+        for (const auto& entry : fs::recursive_directory_iterator(BODYGUIDE_BUILT_CONTENT)) {
+            const fs::path at = content / fs::relative(entry.path(), BODYGUIDE_BUILT_CONTENT);
+            if (entry.is_directory()) fs::create_directories(at);
+            else fs::create_symlink(entry.path(), at);
+        }
+        fs::remove(content / file);
+        replace(content / file);
+        ApplicationOptions options = testOptions();
+        options.contentDir = content.string();
+        try {
+            Application app(std::move(options));
+            ADD_FAILURE() << "started";
+        } catch (const ContentError& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(std::string(file) + ": is not a regular file"));
+        }
+    }
+    fs::remove_all(content);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/input_router.h"
+#include "platform/state_report.h"
 #include "tests/shell/shell_fixture.h"
 #include "views/module_container.h"
 
@@ -208,52 +209,56 @@ TEST_F(SupportedAdsTest, TheBannerStartsOnceAndEachPointRequestsOneInterstitial)
     EXPECT_THAT(ads.calls(), ElementsAre("supported", "init", "banner", "interstitial", "interstitial", "interstitial"));
 }
 
+// The module containers on the main view now: the live ones, oldest first.
+std::vector<ModuleContainer*> liveContainers(PagedView& main) {
+    std::vector<ModuleContainer*> out;
+    main.forEachChild([&](Node& n) {
+        if (auto* c = dynamic_cast<ModuleContainer*>(&n)) out.push_back(c);
+    });
+    return out;
+}
+
+nlohmann::ordered_json modulesEntry(const std::string& json) { return nlohmann::ordered_json::parse(json); }
+
 TEST_F(MainViewTest, TheModuleLoadsOnEveryEntryAndTheExitUnloadsIt) {
     toMainMenu();
     tap("mailn9");
-    // Every container stays: the emptied ones retired (no longer drawn or hit), oldest first.
-    auto containers = [this] {
-        std::vector<ModuleContainer*> out;
-        auto take = [&](Node& n) {
-            if (auto* c = dynamic_cast<ModuleContainer*>(&n)) out.push_back(c);
-        };
-        main().forEachRetiredChild(take);
-        main().forEachChild(take);
-        return out;
-    };
-    ASSERT_EQ(containers().size(), 1u);
-    EXPECT_EQ(containers()[0]->state(), ModuleState::Shown);
+    ASSERT_EQ(liveContainers(main()).size(), 1u);
+    ModuleContainer& first = *liveContainers(main())[0];
+    EXPECT_EQ(first.state(), ModuleState::Shown);
     tap("moduleNext");
-    EXPECT_EQ(containers()[0]->moduleView()->currentPage(), 2);
+    EXPECT_EQ(first.moduleView()->currentPage(), 2);
     tap("rttr1");
     EXPECT_EQ(screen(), 2);
-    EXPECT_EQ(containers()[0]->state(), ModuleState::Empty);
+    // The emptied container is retired: it stays in its place, counted, drawn and hit by nothing.
+    EXPECT_TRUE(liveContainers(main()).empty());
+    EXPECT_EQ(main().retiredChildCount(), 1u);
     tap("mailn9");
-    ASSERT_EQ(containers().size(), 2u);
-    EXPECT_EQ(containers()[0]->state(), ModuleState::Empty);
-    EXPECT_EQ(containers()[1]->moduleView()->currentPage(), 1);
+    ASSERT_EQ(liveContainers(main()).size(), 1u);
+    EXPECT_EQ(liveContainers(main())[0]->moduleView()->currentPage(), 1);
+    EXPECT_EQ(describeState(stage, {})["modules"], modulesEntry(R"([{"state": "empty", "count": 1}, {"state": "shown", "screen": 1}])"));
     tap("rttr1");
     EXPECT_EQ(screen(), 2);
     tap("mailn1");  // the emptied containers let taps through
     EXPECT_EQ(screen(), 23);
 }
 
-// Emptied containers are set aside: however many visits, a frame visits only what is live.
-TEST_F(MainViewTest, EmptiedContainersStayButAreNotWalkedByFrames) {
+// However many visits, an emptied container costs only its place in a count: nothing of it is
+// kept, frames do not walk it and the state line gives all of them in one entry.
+TEST_F(MainViewTest, EmptiedContainersAreKeptAsACount) {
     toMainMenu();
-    for (int visit = 0; visit < 60; ++visit) {
+    std::weak_ptr<Node> firstContainer;
+    for (int visit = 0; visit < 200; ++visit) {
         tap("mailn9");
+        if (visit == 0) firstContainer = liveContainers(main()).at(0)->shared_from_this();
         tap("rttr1");
     }
-    std::size_t live = 0, retired = 0;
-    main().forEachChild([&](Node& n) { live += dynamic_cast<ModuleContainer*>(&n) != nullptr; });
-    main().forEachRetiredChild([&](Node&) { ++retired; });
-    EXPECT_EQ(live, 0u);
-    EXPECT_EQ(retired, 60u);
+    EXPECT_TRUE(firstContainer.expired());
+    EXPECT_TRUE(liveContainers(main()).empty());
+    EXPECT_EQ(describeState(stage, {})["modules"], modulesEntry(R"([{"state": "empty", "count": 200}])"));
     tap("mailn9");
-    live = 0;
-    main().forEachChild([&](Node& n) { live += dynamic_cast<ModuleContainer*>(&n) != nullptr; });
-    EXPECT_EQ(live, 1u);
+    EXPECT_EQ(liveContainers(main()).size(), 1u);
+    EXPECT_EQ(describeState(stage, {})["modules"], modulesEntry(R"([{"state": "empty", "count": 200}, {"state": "shown", "screen": 1}])"));
 }
 
 class MissingModuleTest : public ShellFixture {
@@ -261,7 +266,7 @@ protected:
     MissingModuleTest() : ShellFixture(false, true, "absent.so") {}
 };
 
-TEST_F(MissingModuleTest, AMissingModuleIsSilentAndTheExitStillWorks) {
+TEST_F(MissingModuleTest, AMissingModuleShowsNothingAndTheExitStillWorks) {
     toMainMenu();
     tap("mailn9");
     EXPECT_EQ(screen(), 30);

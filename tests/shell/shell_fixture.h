@@ -14,10 +14,10 @@ inline ShellSettings testSettings() {
 }
 
 inline ApplicationOptions testOptions(bool adsSupported = false, bool interstitialThrows = true,
-                                      const char* moduleFile = "123.so") {
+                                      const char* moduleFile = "123.so", const char* moduleFolder = BODYGUIDE_TEST_MODULES) {
     ApplicationOptions options;
     options.contentDir = BODYGUIDE_BUILT_CONTENT;
-    options.moduleFolder = BODYGUIDE_TEST_MODULES;
+    options.moduleFolder = moduleFolder;
     options.moduleFile = moduleFile;
     options.ads = std::make_unique<ScriptedAds>(adsSupported, interstitialThrows);
     options.settings = testSettings();
@@ -26,8 +26,9 @@ inline ApplicationOptions testOptions(bool adsSupported = false, bool interstiti
 
 class ShellFixture : public ::testing::Test {
 protected:
-    explicit ShellFixture(bool adsSupported = false, bool interstitialThrows = true, const char* moduleFile = "123.so")
-        : app(testOptions(adsSupported, interstitialThrows, moduleFile)) {}
+    explicit ShellFixture(bool adsSupported = false, bool interstitialThrows = true, const char* moduleFile = "123.so",
+                          const char* moduleFolder = BODYGUIDE_TEST_MODULES)
+        : app(testOptions(adsSupported, interstitialThrows, moduleFile, moduleFolder)) {}
 
     PagedView& main() { return app.main(); }
     int screen() { return main().currentPage(); }

@@ -89,7 +89,7 @@ protected:
                        label && (groupedLabel(label->name()) || labelAlone(label->name()))) {
                 auto layout = app.engine().text.layout(label->label());
                 auto& group = groups[labelAlone(label->name()) ? std::make_tuple(&view, 0.0, 0.0, label->name()) : key];
-                group.push_back({label->name(), layout.get(), layout, box.x + label->spec().labelX, box,
+                group.push_back({label->name(), layout.get(), layout, label->labelBox().x, box,
                                        label->label().paragraphs.front().runs.front().size});
             }
         });

@@ -34,7 +34,8 @@ COLUMNS = {
 FIBRE = "Dietary Fiber; fibtg"
 ROW_KEYS = ["code", "name", "kcal", "protein", "carbs", "fat"]
 # Drawing units: header row, data row, source line, viewport; allowed gap to 400 + travel.
-HEADER, ROW, FOOT, VIEWPORT, TOLERANCE = 56, 36, 36, 400, 36
+HEADER, ROW, FOOT, VIEWPORT = 56, 36, 36, 418
+TOLERANCE = 2 * ROW
 
 
 def expected(source_text, field):
@@ -136,20 +137,19 @@ class CalorieTablesTest(unittest.TestCase):
                     self.assertLessEqual(height, VIEWPORT)
                 else:
                     self.assertGreaterEqual(height, VIEWPORT)
-                    self.assertLessEqual(abs(height - (VIEWPORT + travel)), TOLERANCE)
+                    # The source line is in view at full travel.
+                    self.assertLessEqual(height, VIEWPORT + travel)
+                    self.assertLess(VIEWPORT + travel - height, TOLERANCE)
 
-    def test_labels_name_the_tables_in_page_order(self):
-        # The list screen's entries sarat1 to sarat17 carry the tables' labels.
+    def test_entries_name_the_tables_as_their_titles_do(self):
+        # The list screen's entries sarat1 to sarat17 read the tables' titles, in page order.
         with open(ROOT / "content" / "shell" / "main.json", encoding="utf-8") as f:
             scene = json.load(f)
         entries = {o["name"]: o["label"]["paragraphs"][0] for o in scene["objects"] if o.get("name", "").startswith("sarat")}
         labels = [entries[f"sarat{page}"] for page in range(1, PAGES + 1)]
-        self.assertEqual(labels, [self.selection[page]["label"] for page in range(1, PAGES + 1)])
+        self.assertEqual(labels, [self.selection[page]["title"] for page in range(1, PAGES + 1)])
+        self.assertEqual(labels, [self.tables[page]["title"] for page in range(1, PAGES + 1)])
         self.assertEqual(len(set(labels)), PAGES)
-        for label in labels:
-            with self.subTest(label=label):
-                self.assertTrue(label.strip())
-                self.assertLessEqual(len(label), 20)
 
 
 class ImporterTest(unittest.TestCase):

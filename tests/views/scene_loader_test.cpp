@@ -2,6 +2,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+
+#include "views/content_bounds.h"
 #include "views/content_error.h"
 #include "views/font_catalog.h"
 #include "views/scene_loader.h"
@@ -89,6 +99,11 @@ TEST_F(SceneLoaderTest, EachFaultGetsOneMessageNamingFilePathAndWhat) {
         {"duplicate name", scene(R"({"kind": "button", "name": "b1", "pages": [1, 2], "x": 0, "y": 0, "width": 1, "height": 1, "face": {"icon": "next"}},
                                   {"kind": "button", "name": "b1", "pages": 2, "x": 0, "y": 0, "width": 1, "height": 1, "face": {"icon": "back"}})"),
          "/objects/1/name: duplicate instance name \"b1\" (also at /objects/0)"},
+        {"duplicate name after separate ranges", scene(R"({"kind": "button", "name": "b1", "pages": 1, "x": 0, "y": 0, "width": 1, "height": 1, "face": {"icon": "next"}},
+                                  {"kind": "button", "name": "b1", "pages": 2, "x": 0, "y": 0, "width": 1, "height": 1, "face": {"icon": "back"}},
+                                  {"kind": "button", "name": "b2", "pages": 2, "x": 0, "y": 0, "width": 1, "height": 1, "face": {"icon": "back"}},
+                                  {"kind": "button", "name": "b1", "pages": 2, "x": 0, "y": 0, "width": 1, "height": 1, "face": {"icon": "back"}})"),
+         "/objects/3/name: duplicate instance name \"b1\" (also at /objects/1)"},
         {"picture with neither file nor icon", scene(R"({"kind": "picture", "pages": 1, "x": 0, "y": 0, "width": 1, "height": 1})"),
          "/objects/0: needs exactly one of \"file\" and \"icon\""},
         {"unknown icon", scene(R"({"kind": "button", "pages": 1, "x": 0, "y": 0, "width": 1, "height": 1, "face": {"icon": "star"}})"),
@@ -117,8 +132,30 @@ TEST_F(SceneLoaderTest, EachFaultGetsOneMessageNamingFilePathAndWhat) {
         {"styles extending each other", R"({"pageCount": 1, "styles": {"a": {"base": "b"}, "b": {"base": "a"}}})", "extends itself"},
         {"unknown alignment", scene(textObject(R"("width": 10, "height": 10, "style": {"align": "left"}, )", goodRun)),
          "/objects/0/block/style/align: \"left\" is not one of justify, center, end, start"},
+        {"control character in a run", scene(textObject(box, R"({"text": "a\u0007b", "family": "Alpha", "size": 1, "weight": "normal", "colour": "#000000", "lineHeight": 100})")),
+         "/objects/0/block/paragraphs/0/runs/0/text: holds the control character U+0007; a shown text may hold none"},
+        {"line break in a caption", scene(R"({"kind": "picture", "pages": 1, "x": 0, "y": 0, "width": 1, "height": 1, "file": "a.png", "caption": "a\nb"})"),
+         "/objects/0/caption: holds the control character U+000A"},
     };
     for (const BadCase& c : cases) EXPECT_THAT(errorOf(c.json), HasSubstr(c.expected)) << c.what;
+}
+
+// A message quotes what the file says; control characters in it are shown escaped, so that a
+// message is one line and cannot drive the terminal.
+TEST_F(SceneLoaderTest, MessagesShowControlCharactersEscaped) {
+    const BadCase cases[] = {
+        {"escape sequence in a kind", scene(R"({"kind": "\u001b[31m", "pages": 1, "x": 0, "y": 0})"),
+         R"(/objects/0/kind: unknown kind "\u001B[31m")"},
+        {"line break in a key", R"({"pageCount": 1, "a\nb": 1})", R"(/: unknown key "a\nb")"},
+        {"tab and delete in a style name", scene(textObject(R"("width": 10, "height": 10, "style": "x\ty\u007f", )", goodRun)),
+         R"(unknown style "x\ty\u007F")"},
+    };
+    for (const BadCase& c : cases) {
+        const std::string message = errorOf(c.json);
+        EXPECT_THAT(message, HasSubstr(c.expected)) << c.what;
+        EXPECT_TRUE(std::none_of(message.begin(), message.end(), [](char ch) { return (ch >= 0 && ch < 0x20) || ch == 0x7f; }))
+            << c.what;
+    }
 }
 
 TEST_F(SceneLoaderTest, TheSameNameOnSeparatePageRangesIsAllowed) {
@@ -138,6 +175,45 @@ TEST_F(SceneLoaderTest, FileFaultsNameTheFileTheyAreIn) {
 // content, not thrown out of the loader as a JSON library error.
 TEST_F(SceneLoaderTest, ANumberPastTheRangeOfDoublesIsAContentError) {
     EXPECT_THAT(errorOfFile("huge_number.json"), HasSubstr(BODYGUIDE_FIXTURES "/bad/huge_number.json: "));
+}
+
+// A content file is read only when it is a regular file within the size cap: a FIFO would block
+// the reader for ever and a device such as /dev/zero never ends, also behind a symlink.
+TEST_F(SceneLoaderTest, OnlyARegularFileWithinTheCapIsRead) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / ("content-kinds-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "folder.json");
+    ASSERT_EQ(mkfifo((folder / "fifo.json").c_str(), 0600), 0);
+    fs::create_symlink(folder / "fifo.json", folder / "to-fifo.json");
+    fs::create_symlink("/dev/zero", folder / "to-zero.json");
+    std::ofstream(folder / "huge.json") << "{}";
+    fs::resize_file(folder / "huge.json", bounds::maxFileBytes + 1);  // sparse: refused by its size alone
+    SceneLoader kinds(folder.string(), catalog);
+    const std::pair<const char*, const char*> cases[] = {
+        {"fifo.json", "fifo.json: is not a regular file"},
+        {"to-fifo.json", "to-fifo.json: is not a regular file"},
+        {"to-zero.json", "to-zero.json: is not a regular file"},
+        {"folder.json", "folder.json: is not a regular file"},
+        {"huge.json", "huge.json: is 4194305 bytes long; a content file may have at most 4194304"},
+    };
+    for (const auto& [file, expected] : cases) {
+        auto load = std::async(std::launch::async, [&kinds, file = file] {
+            try {
+                kinds.load(file);
+            } catch (const ContentError& e) {
+                return std::string(e.what());
+            }
+            return std::string("(loaded)");
+        });
+        if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // Unblock a reader stuck on the FIFO: a writer that comes and goes gives it an end.
+            close(open((folder / "fifo.json").c_str(), O_WRONLY | O_NONBLOCK));
+            ADD_FAILURE() << file << ": the read did not return";
+        }
+        EXPECT_THAT(load.get(), HasSubstr(expected)) << file;
+    }
+    fs::remove_all(folder);
 }
 
 TEST_F(SceneLoaderTest, StylesAreInheritedAndWhiteSpaceKeptExactly) {
