@@ -302,6 +302,7 @@ const std::vector<EquipmentKind>& equipmentKinds() {
          [](const EquipmentItem& i, const Hold&, View) { return slabAt(i, Tone::Iron); }},
         {"mat", Mount::Fixed, {{"x", 0}, {"y", 1.5}, {"length", 180}, {"thickness", 1.5}, {"angle", 0}}, {"surface", "top"},
          [](const EquipmentItem& i, const Hold&, View) { return slabAt(i, Tone::Pad); }},
+        {"ball", Mount::Fixed, {{"x", 0}, {"size", 65}}, {"top", "centre"}, [](const EquipmentItem& i, const Hold&, View) { const Vec c{p(i, "x"), p(i, "size") / 2}; return Built{{circle(c, p(i, "size") / 2, Tone::Pad)}, {{"top", c + Vec{0, p(i, "size") / 2}}, {"centre", c}}}; }},
         {"barbell", Mount::Held, {{"plate", 45}, {"length", 200}}, {"grip"}, bar},
         {"ez-bar", Mount::Held, {{"plate", 30}, {"length", 125}}, {"grip"}, bar},
         {"dumbbells", Mount::Held, {{"plate", 16}, {"neutral", 0}}, {"grip"}, dumbbell},
