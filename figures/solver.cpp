@@ -155,7 +155,7 @@ struct Spot {
 const std::vector<std::string>& pointNames() {
     static const std::vector<std::string> names{
         "feet", "left-foot", "right-foot", "hands", "left-hand", "right-hand", "seat", "back", "upper-back", "front",
-        "chest", "side", "upper-side", "knees", "shins", "head", "forehead", "back-of-head", "head-side", "thighs", "left-thigh", "right-thigh", "shoulders", "left-shoulder", "right-shoulder"};
+        "chest", "side", "upper-side", "knees", "shins", "toes", "head", "forehead", "back-of-head", "head-side", "thighs", "left-thigh", "right-thigh", "shoulders", "left-shoulder", "right-shoulder"};
     return names;
 }
 
@@ -177,6 +177,7 @@ Spot spotOf(const Body& b, const std::string& name) {
         return l.at.y <= rr.at.y ? l : rr;
     }
     if (name == "left-foot" || name == "right-foot") return sole(name == "left-foot" ? "left" : "right");
+    if (name == "toes") return {(side ? b.points.at("left-toe") : (b.points.at("left-toe") + b.points.at("right-toe")) * 0.5) - Vec{0, width::foot * 0.4}, {0, -1}, 0};  // the tips, on a step's edge
     if (name == "hands") return {side ? b.points.at("left-hand") : (b.points.at("left-hand") + b.points.at("right-hand")) * 0.5, {0, 1}, 0};
     if (name == "left-hand" || name == "right-hand") return {b.points.at(name), {0, 1}, 0};
     if (name == "seat") return {pelvis + dir(b.lean + 180) * torsoHipRadius(b.view), dir(b.lean + 180), 0};
@@ -217,7 +218,8 @@ Spot spotOf(const Body& b, const std::string& name) {
 // Whether a contact's body point is the posture's support or a more exact point of it.
 bool restsOn(const std::string& part, const std::string& support) {
     return part == support || (support == "back" && part == "upper-back") || (support == "front" && part == "chest") ||
-           (support == "side" && part == "upper-side");
+           (support == "side" && part == "upper-side") ||
+           (support == "feet" && part == "toes");
 }
 
 // Two-bone inverse kinematics: bends `limb` so its end reaches `target`.
