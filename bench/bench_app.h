@@ -31,7 +31,7 @@ struct BenchApp {
     void frame() {
         cairo_t* cr = cairo_create(surface);
         cairo_scale(cr, scale, scale);
-        app.renderer().draw(cr, app.stage());
+        app.renderer().draw(cr, app.stage());  // repaints what changed, as the window does
         cairo_destroy(cr);
     }
     void tap(const std::string& name) {

@@ -43,27 +43,77 @@ Renderer::Renderer(TextEngine& text, PictureCache& pictures, FontService& fonts)
     if (fonts.isAvailable(captionFont)) fonts.registerFont(captionFont);
 }
 
-void Renderer::draw(cairo_t* cr, const Stage& stage) {
-    cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, Stage::width, Stage::height);
-    cairo_clip(cr);
-    cairo_set_source_rgb(cr, 0.97, 0.96, 0.99);
-    cairo_paint(cr);
-    if (stage.root()) drawNode(cr, *stage.root());
-    if (overlay_.draw) overlay_.draw(cr);
-    cairo_restore(cr);
+namespace {
+// Every ink a node lays down lies within this much of its box (a field's frame is stroked on its
+// edge).
+constexpr double inkOverhang = 2;
+
+// The device pixels a stage rectangle touches, grown by the overhang.
+cairo_rectangle_int_t devicePixels(cairo_t* cr, const Rect& r) {
+    double x0 = r.x - inkOverhang, y0 = r.y - inkOverhang;
+    double x1 = r.x + r.width + inkOverhang, y1 = r.y + r.height + inkOverhang;
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    const int left = static_cast<int>(std::floor(std::min(x0, x1))), top = static_cast<int>(std::floor(std::min(y0, y1)));
+    return {left, top, static_cast<int>(std::ceil(std::max(x0, x1))) - left, static_cast<int>(std::ceil(std::max(y0, y1))) - top};
+}
+
+std::vector<cairo_rectangle_int_t> rectanglesOf(const cairo_region_t* region) {
+    std::vector<cairo_rectangle_int_t> out(static_cast<std::size_t>(cairo_region_num_rectangles(region)));
+    for (std::size_t i = 0; i < out.size(); ++i) cairo_region_get_rectangle(region, static_cast<int>(i), &out[i]);
+    return out;
+}
+}  // namespace
+
+std::vector<cairo_rectangle_int_t> Renderer::draw(cairo_t* cr, Stage& stage, bool whole,
+                                                  const std::function<void(cairo_t*)>& backdrop) {
+    Stage::Damage damage = stage.takeDamage();
+    whole = whole || damage.whole || !drawnOnce_ || overlayRevision() != drawnOverlay_;
     drawnOnce_ = true;
     drawnChanges_ = stage.changes();
     drawnOverlay_ = overlayRevision();
+    cairo_surface_t* target = cairo_get_target(cr);
+    const cairo_rectangle_int_t surface{0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+    cairo_region_t* region = cairo_region_create_rectangle(&surface);
+    if (!whole) {
+        cairo_region_t* changed = cairo_region_create();
+        for (const Rect& r : damage.regions) {
+            const cairo_rectangle_int_t pixels = devicePixels(cr, r);
+            cairo_region_union_rectangle(changed, &pixels);
+        }
+        cairo_region_intersect(region, changed);
+        cairo_region_destroy(changed);
+    }
+    std::vector<cairo_rectangle_int_t> repainted = rectanglesOf(region);
+    if (!repainted.empty()) {
+        cairo_save(cr);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        for (const auto& r : repainted) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_restore(cr);
+        cairo_clip(cr);
+        if (backdrop) {
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            backdrop(cr);
+            cairo_restore(cr);
+        }
+        paint(cr, stage, whole ? nullptr : region);
+        cairo_restore(cr);
+    }
+    cairo_region_destroy(region);
+    return repainted;
 }
 
 // Draws one node of each kind; views draw nothing themselves, only what they hold.
 class Renderer::Painter final : public NodeVisitor {
 public:
-    Painter(Renderer& renderer, cairo_t* cr) : r_(renderer), cr_(cr) {}
+    Painter(Renderer& renderer, cairo_t* cr, const cairo_region_t* region) : r_(renderer), cr_(cr), region_(region) {}
 
     void visit(PagedView& view) override {
-        view.forEachChild([&](Node& child) { child.accept(*this); });
+        view.forEachChild([&](Node& child) {
+            if (reaches(child)) child.accept(*this);
+        });
     }
     void visit(ModuleContainer& container) override { visit(static_cast<PagedView&>(container)); }
     void visit(TextNode& text) override {
@@ -103,16 +153,33 @@ public:
 
 private:
     static bool fontsReady(const Node& node) { return !node.parent() || node.parent()->fontsReady(); }
+    // Whether what the node draws reaches into the region repainted (views always do: their
+    // children are asked one by one).
+    bool reaches(Node& node) const {
+        if (!region_ || dynamic_cast<PagedView*>(&node)) return true;
+        const cairo_rectangle_int_t pixels = devicePixels(cr_, drawnArea(node));
+        return cairo_region_contains_rectangle(region_, &pixels) != CAIRO_REGION_OVERLAP_OUT;
+    }
     static double x(const Node& node) { return node.bounds().x; }
     static double y(const Node& node) { return node.bounds().y; }
 
     Renderer& r_;
     cairo_t* cr_;
+    const cairo_region_t* region_;
 };
 
-void Renderer::drawNode(cairo_t* cr, Node& node) {
-    Painter painter(*this, cr);
-    node.accept(painter);
+void Renderer::paint(cairo_t* cr, const Stage& stage, const cairo_region_t* region) {
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, Stage::width, Stage::height);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 0.97, 0.96, 0.99);
+    cairo_paint(cr);
+    if (stage.root()) {
+        Painter painter(*this, cr, region);
+        stage.root()->accept(painter);
+    }
+    if (overlay_.draw) overlay_.draw(cr);
+    cairo_restore(cr);
 }
 
 void Renderer::drawNumberField(cairo_t* cr, NumberField& field, const Rect& box) {
@@ -386,7 +453,7 @@ bool Renderer::writePng(const Stage& stage, const std::string& file) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(Stage::width),
                                                           static_cast<int>(Stage::height));
     cairo_t* cr = cairo_create(surface);
-    draw(cr, stage);
+    drawWhole(cr, stage);
     cairo_destroy(cr);
     bool ok = cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);

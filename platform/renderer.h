@@ -1,7 +1,9 @@
 // Renderer: composes a frame of the scene tree with Cairo.
 //
 // It draws the root view's current screen and everything placed on it at any depth, in placement
-// order (later objects on top), in stage units; the caller sets the scale. Pictures come from the
+// order (later objects on top), in stage units; the caller sets the scale. A frame drawn onto the
+// surface that holds the last one repaints only the regions the stage marked changed: clipped to
+// them, in whole device pixels, it paints what reaches into them and skips the rest. Pictures come from the
 // cache, absent ones as placeholder cards with their caption; icons are vectors; text blocks go
 // through the text engine with their layout kept per block instance.
 #pragma once
@@ -13,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/pictures.h"
 #include "platform/text_engine.h"
@@ -30,8 +33,15 @@ class Renderer {
 public:
     Renderer(TextEngine& text, PictureCache& pictures, FontService& fonts);
 
-    // Draws the whole stage (background included) in stage units into `cr`.
-    void draw(cairo_t* cr, const Stage& stage);
+    // Draws the frame into `cr`, whose surface holds the last frame drawn: the regions changed
+    // since then, or everything when `whole` (or on the first frame, or when the overlay
+    // changed). `backdrop` paints, in device pixels, what lies around the stage. Returns the
+    // device rectangles repainted (none when nothing changed).
+    std::vector<cairo_rectangle_int_t> draw(cairo_t* cr, Stage& stage, bool whole = false,
+                                            const std::function<void(cairo_t*)>& backdrop = {});
+    // Draws the whole stage (background included) into a surface of its own, leaving the frame
+    // kept on screen as it is (shots).
+    void drawWhole(cairo_t* cr, const Stage& stage) { paint(cr, stage, nullptr); }
     // Whether the stage (or the overlay) changed since the last draw.
     bool needsFrame(const Stage& stage) const {
         return !drawnOnce_ || stage.changes() != drawnChanges_ || overlayRevision() != drawnOverlay_;
@@ -54,7 +64,8 @@ public:
 
 private:
     class Painter;
-    void drawNode(cairo_t* cr, Node& node);
+    // Paints the stage, only what reaches into `region` (device pixels) when it is given.
+    void paint(cairo_t* cr, const Stage& stage, const cairo_region_t* region);
     // `control`: the face of a picture button, whose stand-in is a tile rather than a picture card.
     void drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box, bool pressed, bool control = false);
     void drawNumberField(cairo_t* cr, class NumberField& field, const Rect& box);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "views/fields.h"
 
@@ -82,13 +83,16 @@ struct Window::Impl {
     }
 
     // Cairo draws straight into the window's pixels when they are 32-bit xRGB (the usual case),
-    // otherwise into a staging surface that SDL converts.
+    // otherwise into a staging surface that SDL converts. The window's pixels keep the last
+    // frame: only what changed is repainted and presented, everything after a resize or an
+    // exposure (`dirty`).
     void present() {
         SDL_Surface* target = windowPixels();
         if (!target) return;
         SDL_Surface* canvas = target;
         if (!cairoCanDrawInto(target)) {
             if (!staging || staging->w != target->w || staging->h != target->h) {
+                dirty = true;
                 if (staging) SDL_FreeSurface(staging);
                 staging = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_RGB888);
             }
@@ -99,19 +103,27 @@ struct Window::Impl {
         cairo_surface_t* surface = cairo_image_surface_create_for_data(
             static_cast<unsigned char*>(canvas->pixels), CAIRO_FORMAT_RGB24, canvas->w, canvas->h, canvas->pitch);
         cairo_t* cr = cairo_create(surface);
-        cairo_set_source_rgb(cr, 0.12, 0.10, 0.16);  // letterbox bars
-        cairo_paint(cr);
         double scale, left, top;
         placement(scale, left, top);
         cairo_translate(cr, left, top);
         cairo_scale(cr, scale, scale);
-        renderer.draw(cr, stage);
+        const auto letterbox = [](cairo_t* c) {
+            cairo_set_source_rgb(c, 0.12, 0.10, 0.16);
+            cairo_paint(c);
+        };
+        const std::vector<cairo_rectangle_int_t> repainted = renderer.draw(cr, stage, dirty, letterbox);
         cairo_destroy(cr);
         cairo_surface_flush(surface);
         cairo_surface_destroy(surface);
         if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
-        if (canvas != target) SDL_BlitSurface(canvas, nullptr, target, nullptr);
-        SDL_UpdateWindowSurface(window);
+        std::vector<SDL_Rect> rects;
+        for (const auto& r : repainted) rects.push_back({r.x, r.y, r.width, r.height});
+        if (canvas != target)
+            for (SDL_Rect r : rects) {
+                SDL_Rect to = r;
+                SDL_BlitSurface(canvas, &r, target, &to);
+            }
+        if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
         dirty = false;
     }
 

@@ -11,7 +11,7 @@ void TextNode::replaceText(std::string text) {
     block_ = stored_;  // the stored look, whatever an earlier text did to it
     block_.replaceText(std::move(text));
     ++revision_;
-    stage().markChanged();
+    stage().markChanged(*this);
 }
 
 PictureNode::PictureNode(Stage& stage, const PictureSpec& spec)
@@ -28,7 +28,7 @@ Control::Control(Stage& stage, std::shared_ptr<const ButtonSpec> spec)
 void Control::setPressed(bool pressed) {
     if (pressed == pressed_) return;
     pressed_ = pressed;
-    stage().markChanged();
+    stage().markChanged(*this);
 }
 
 LabelButton::LabelButton(Stage& stage, std::shared_ptr<const ButtonSpec> spec) : Control(stage, std::move(spec)) {
