@@ -49,9 +49,9 @@ namespace {
 constexpr double inkOverhang = 2;
 
 // The device pixels a stage rectangle touches, grown by the overhang.
-cairo_rectangle_int_t devicePixels(cairo_t* cr, const Rect& r) {
-    double x0 = r.x - inkOverhang, y0 = r.y - inkOverhang;
-    double x1 = r.x + r.width + inkOverhang, y1 = r.y + r.height + inkOverhang;
+cairo_rectangle_int_t devicePixels(cairo_t* cr, const Rect& r, double overhang = inkOverhang) {
+    double x0 = r.x - overhang, y0 = r.y - overhang;
+    double x1 = r.x + r.width + overhang, y1 = r.y + r.height + overhang;
     cairo_user_to_device(cr, &x0, &y0);
     cairo_user_to_device(cr, &x1, &y1);
     const int left = static_cast<int>(std::floor(std::min(x0, x1))), top = static_cast<int>(std::floor(std::min(y0, y1)));
@@ -169,6 +169,17 @@ private:
 };
 
 void Renderer::paint(cairo_t* cr, const Stage& stage, const cairo_region_t* region) {
+    // The device pixels this paint sets wholly: the region (else the surface) within the stage.
+    double x0 = 0, y0 = 0, x1 = Stage::width, y1 = Stage::height;
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    const int left = static_cast<int>(std::ceil(std::min(x0, x1))), top = static_cast<int>(std::ceil(std::min(y0, y1)));
+    const cairo_rectangle_int_t inside{left, top, static_cast<int>(std::floor(std::max(x0, x1))) - left,
+                                       static_cast<int>(std::floor(std::max(y0, y1))) - top};
+    cairo_region_t* drawable = cairo_region_create_rectangle(&inside);
+    stagePixels_ = devicePixels(cr, {0, 0, Stage::width, Stage::height}, 0);
+    if (region) cairo_region_intersect(drawable, region);
+    drawable_ = drawable;
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, Stage::width, Stage::height);
     cairo_clip(cr);
@@ -180,6 +191,8 @@ void Renderer::paint(cairo_t* cr, const Stage& stage, const cairo_region_t* regi
     }
     if (overlay_.draw) overlay_.draw(cr);
     cairo_restore(cr);
+    drawable_ = nullptr;
+    cairo_region_destroy(drawable);
 }
 
 void Renderer::drawNumberField(cairo_t* cr, NumberField& field, const Rect& box) {
@@ -200,14 +213,18 @@ void Renderer::drawNumberField(cairo_t* cr, NumberField& field, const Rect& box)
 }
 
 void Renderer::drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box, bool pressed, bool control) {
+    // Icons and tiles are drawn once per look, size and scale, then blitted.
+    const char* const state = pressed ? "+" : "-";
     if (!face.icon.empty()) {
-        drawIcon(cr, face.icon, box.x, box.y, box.width, box.height, pressed);
+        faces_.draw(cr, std::string("icon") + state + face.icon, box, 1, drawable_, stagePixels_,
+                    [&](cairo_t* c) { drawIcon(c, face.icon, box.x, box.y, box.width, box.height, pressed); });
         return;
     }
     cairo_surface_t* picture = pictures_.get(face.file);
     if (!picture) {
         if (control)
-            drawButtonTile(cr, face.caption, box, pressed);
+            faces_.draw(cr, std::string("tile") + state + face.caption, box, 1, drawable_, stagePixels_,
+                        [&](cairo_t* c) { drawButtonTile(c, face.caption, box, pressed); });
         else
             drawPlaceholder(cr, face.caption, box);
         return;

@@ -4,8 +4,9 @@
 // order (later objects on top), in stage units; the caller sets the scale. A frame drawn onto the
 // surface that holds the last one repaints only the regions the stage marked changed: clipped to
 // them, in whole device pixels, it paints what reaches into them and skips the rest. Pictures come from the
-// cache, absent ones as placeholder cards with their caption; icons are vectors; text blocks go
-// through the text engine with their layout kept per block instance.
+// cache, absent ones as placeholder cards with their caption; icons are vectors and control tiles
+// are drawn once into kept surfaces; text blocks go through the text engine with their layout kept
+// per block instance.
 #pragma once
 
 #include <cairo.h>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/face_cache.h"
 #include "platform/pictures.h"
 #include "platform/text_engine.h"
 #include "views/scene_spec.h"
@@ -79,6 +81,9 @@ private:
 
     TextEngine& text_;
     PictureCache& pictures_;
+    FaceCache faces_;
+    const cairo_region_t* drawable_ = nullptr;  // while painting: the device pixels it sets wholly
+    cairo_rectangle_int_t stagePixels_{};       // and those the stage reaches into
     unsigned overlayRevision() const { return overlay_.revision ? overlay_.revision() : 0; }
 
     Overlay overlay_;
