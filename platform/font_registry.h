@@ -33,8 +33,8 @@ public:
     // Adds the resource's files that are not yet registered; a repeat changes nothing. A file
     // that cannot be read as a font is a ContentError.
     void registerFont(const std::string& resource) override;
-    // Reads every file the catalog lists as registration would, into a scratch configuration
-    // (nothing is registered); the first that cannot be read as a font is a ContentError.
+    // Opens every file the catalog lists as a font face, once (nothing is registered); the first
+    // that cannot be read as a font is a ContentError.
     void checkFiles() const;
 
     // The font map that sees the registered fonts only (owned by the registry).
