@@ -3,6 +3,10 @@
 //   bodyguide [--ads demo]                            the window
 //   bodyguide --headless --script FILE|- [--ads demo] a scripted run without a window
 //   bodyguide --headless --shots DIR [--ads demo]     a PNG of every screen, then exit
+//   bodyguide --check-content                         read every content file strictly, then exit
+//
+// A run reads the articles, tables and exercise sets as they are first shown; a fault in one of
+// them then stops the run with the same message the content check gives.
 #include <unistd.h>
 
 #include <chrono>
@@ -27,15 +31,20 @@ using namespace bodyguide;
 struct Options {
     bool headless = false;
     bool demoAds = false;
+    bool checkContent = false;
     std::optional<std::string> script;
     std::optional<std::string> shots;
 };
 
 constexpr const char* usage =
-    "usage: bodyguide [--headless (--script FILE|- | --shots DIR)] [--ads demo]\n";
+    "usage: bodyguide [--headless (--script FILE|- | --shots DIR)] [--ads demo] | bodyguide --check-content\n";
 
 std::optional<Options> parseOptions(int argc, char** argv) {
     Options options;
+    if (argc == 2 && std::string(argv[1]) == "--check-content") {
+        options.checkContent = true;
+        return options;
+    }
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--headless") {
@@ -111,7 +120,9 @@ int main(int argc, char** argv) {
         settings.demoAds = options->demoAds;
         settings.systemBrowser = !options->headless;  // scripted and shot runs only record addresses
         settings.tickRate = buildTickRate();
+        settings.readFilesWhenShown = !options->checkContent;
         Application app(std::move(settings));
+        if (options->checkContent) return 0;
         return options->headless ? runHeadless(*options, app) : runWindow(app, started);
     } catch (const ContentError& e) {
         std::cerr << "bodyguide: content does not load: " << e.what() << '\n';

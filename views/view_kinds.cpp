@@ -53,6 +53,17 @@ void ToggleView::flip() {
         previousPage();
 }
 
+NodePtr WhenShownSpec::instantiate(Stage& stage) const {
+    if (!built_) {
+        std::shared_ptr<ObjectSpec> built = build_();  // a fault in the file is a ContentError here
+        built->name = name;
+        built->position = position;
+        built->pages = pages;
+        built_ = std::move(built);
+    }
+    return built_->instantiate(stage);
+}
+
 NodePtr TextSpec::instantiate(Stage& stage) const { return std::make_shared<TextNode>(stage, *this); }
 
 NodePtr PictureSpec::instantiate(Stage& stage) const { return std::make_shared<PictureNode>(stage, *this); }
