@@ -5,8 +5,8 @@
 //   bodyguide --headless --shots DIR [--ads demo]     a PNG of every screen, then exit
 //   bodyguide --check-content                         read every content file strictly, then exit
 //
-// A run reads the articles, tables and exercise sets as they are first shown; a fault in one of
-// them then stops the run with the same message the content check gives.
+// A run reads the articles, tables, exercise sets and diet and product pages as they are first
+// shown; a fault in one of them then stops the run with the same message the content check gives.
 #include <unistd.h>
 
 #include <chrono>
