@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -86,13 +88,20 @@ int runHeadless(const Options& options, Application& app) {
     return app.driver().run(script, std::cout, std::cerr);
 }
 
-int runWindow(Application& app, std::chrono::steady_clock::time_point started) {
-    Window window(app.stage(), app.renderer(), app.input(), buildTickRate());
+// The window opens while the content loads on another thread (neither waits for the other); the
+// first frame is drawn once both are done, and everything runs on this thread from then on.
+int runWindow(ApplicationOptions settings, std::chrono::steady_clock::time_point started) {
+    auto loading = std::async(std::launch::async, [&settings] { return std::make_unique<Application>(std::move(settings)); });
+    Window window(buildTickRate());
     std::string error;
-    if (!window.open(error)) {
+    const bool opened = window.open(error);
+    std::unique_ptr<Application> loaded = loading.get();  // a content fault is thrown again here
+    if (!opened) {
         std::cerr << "bodyguide: cannot open a window: " << error << '\n';
         return 1;
     }
+    Application& app = *loaded;
+    window.show(app.stage(), app.renderer(), app.input());
     if (std::getenv("BODYGUIDE_REPORT_START")) {
         std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - started;
         std::cerr << "first frame " << elapsed.count() << " ms after start\n";
@@ -121,9 +130,9 @@ int main(int argc, char** argv) {
         settings.systemBrowser = !options->headless;  // scripted and shot runs only record addresses
         settings.tickRate = buildTickRate();
         settings.readFilesWhenShown = !options->checkContent;
+        if (!options->headless && !options->checkContent) return runWindow(std::move(settings), started);
         Application app(std::move(settings));
-        if (options->checkContent) return 0;
-        return options->headless ? runHeadless(*options, app) : runWindow(app, started);
+        return options->checkContent ? 0 : runHeadless(*options, app);
     } catch (const ContentError& e) {
         std::cerr << "bodyguide: content does not load: " << e.what() << '\n';
         return 1;
