@@ -12,6 +12,7 @@
 #include "sections/drag_tables.h"
 #include "sections/reference_pages.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/content_fault.h"
 #include "views/content_error.h"
 #include "views/fields.h"
 
@@ -126,15 +127,6 @@ protected:
         o.contentDir = folder;
         o.readFilesWhenShown = whenShown;
         return o;
-    }
-    // The message of the ContentError `action` throws; empty when it throws none.
-    static std::string contentFault(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const ContentError& e) {
-            return e.what();
-        }
-        return "";
     }
     static void tap(Application& app, const std::string& name) {
         Node* node = app.stage().find(name);

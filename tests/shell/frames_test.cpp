@@ -10,7 +10,7 @@
 #include <random>
 #include <sstream>
 
-#include "shell_fixture.h"
+#include "tests/shell/shell_fixture.h"
 
 namespace bodyguide {
 namespace {
