@@ -383,6 +383,8 @@ void TextEngine::noteGrowing(const TextLayout& layout) const {
     growing_.push_back(layout.weak_from_this());
 }
 
+unsigned TextEngine::fontSerial() const { return pango_font_map_get_serial(fonts_.fontMap()); }
+
 bool TextEngine::layOutAhead() const {
     while (!growing_.empty()) {
         auto layout = growing_.front().lock();

@@ -146,6 +146,8 @@ public:
     // Forgets the shared layouts, so the next request for any block lays it out anew (benchmarks
     // of first layouts; layouts that blocks hold stay theirs).
     void forgetSharedLayouts() const;
+    // Changes whenever fonts are registered: any text may then be laid out differently.
+    unsigned fontSerial() const;
     // Draws with a per-instance cache kept in `cache` (an std::any the scene node owns); the
     // layout is redone only when `revision` changes, or when new fonts have been registered.
     void draw(cairo_t* cr, const TextBlock& block, double x, double y, std::any& cache,
