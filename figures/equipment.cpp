@@ -147,6 +147,17 @@ Built weightPlate(const EquipmentItem& item, const Hold& hold, View) {
     return b;
 }
 
+// An exercise ball: standing on the floor at x, or held against a body point (under the shins, between
+// the knees), on the side away from the body.
+Built ball(const EquipmentItem& item, const Hold& hold, View) {
+    const double r = p(item, "size") / 2;
+    const Vec c = item.numbers.count("x") ? Vec{p(item, "x"), r} : hold.at + hold.outward * r;
+    Built b;
+    b.shapes.push_back(circle(c, r, Tone::Pad));
+    b.parts = {{"top", c + Vec{0, r}}, {"centre", c}};
+    return b;
+}
+
 // A folded towel or a small pad between a weight and the head, or one lying where it is put.
 Built towel(const EquipmentItem& item, const Hold& hold, View) {
     Built b;
@@ -302,6 +313,8 @@ const std::vector<EquipmentKind>& equipmentKinds() {
          [](const EquipmentItem& i, const Hold&, View) { return slabAt(i, Tone::Iron); }},
         {"mat", Mount::Fixed, {{"x", 0}, {"y", 1.5}, {"length", 180}, {"thickness", 1.5}, {"angle", 0}}, {"surface", "top"},
          [](const EquipmentItem& i, const Hold&, View) { return slabAt(i, Tone::Pad); }},
+        {"ball", Mount::Fixed, {{"x", 0}, {"size", 65}}, {"top", "centre"}, ball},
+        {"rolling-ball", Mount::Held, {{"size", 55}}, {"top", "centre"}, ball},
         {"barbell", Mount::Held, {{"plate", 45}, {"length", 200}}, {"grip"}, bar},
         {"ez-bar", Mount::Held, {{"plate", 30}, {"length", 125}}, {"grip"}, bar},
         {"dumbbells", Mount::Held, {{"plate", 16}, {"neutral", 0}}, {"grip"}, dumbbell},
