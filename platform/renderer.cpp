@@ -76,6 +76,7 @@ std::vector<cairo_rectangle_int_t> Renderer::draw(cairo_t* cr, Stage& stage, boo
     lastScale_ = 1;
     cairo_user_to_device_distance(cr, &lastScale_, &unused);
     Stage::Damage damage = stage.takeDamage();
+
     // A font registered since the last frame may change how any text already drawn is shaped.
     whole = whole || damage.whole || !drawnOnce_ || overlayRevision() != drawnOverlay_ || text_.fontSerial() != drawnFontSerial_;
     drawnFontSerial_ = text_.fontSerial();
@@ -93,6 +94,12 @@ std::vector<cairo_rectangle_int_t> Renderer::draw(cairo_t* cr, Stage& stage, boo
         }
         cairo_region_intersect(region, changed);
         cairo_region_destroy(changed);
+        // One rectangle, the extents of what changed: under a clip of several rectangles Cairo
+        // draws glyphs along another path, whose antialiasing differs from a whole frame's.
+        cairo_rectangle_int_t extents;
+        cairo_region_get_extents(region, &extents);
+        cairo_region_destroy(region);
+        region = cairo_region_create_rectangle(&extents);
     }
     std::vector<cairo_rectangle_int_t> repainted = rectanglesOf(region);
     if (!repainted.empty()) {
