@@ -35,7 +35,8 @@ std::unique_ptr<RecordingBrowser> chooseBrowser(bool system) {
 }
 
 // Registers the content kinds and the code of every view, then starts the main view.
-void startMainView(Engine& engine, const ShellServices& services, const ShellSettings& settings) {
+void startMainView(Engine& engine, const ShellServices& services, const ShellSettings& settings, bool filesWhenShown) {
+    engine.loader.readFilesWhenShown(filesWhenShown);
     addExerciseSetKind(engine.loader);
     addReferencePageKinds(engine.loader);
     addArticleKind(engine.loader);
@@ -66,7 +67,7 @@ Application::Application(ApplicationOptions options)
     }
     engine_.driver.setStateExtras(stateExtras());
     engine_.driver.setBetweenCommands([this] { modules_.finishLoads(); });
-    startMainView(engine_, ShellServices{*ads_, *browser_, modules_}, settings_);
+    startMainView(engine_, ShellServices{*ads_, *browser_, modules_}, settings_, options.readFilesWhenShown);
 }
 
 StateExtras Application::stateExtras() const {

@@ -25,6 +25,10 @@ struct ApplicationOptions {
     bool systemBrowser = false;   // hand addresses to the system browser; otherwise only record them
     std::optional<ShellSettings> settings;  // empty: the build settings
     int tickRate = 30;
+    // Articles, tables, exercise sets and the diet and product pages read from their files when
+    // first shown (the program), or every file read strictly at start (the default: tests, the
+    // content check).
+    bool readFilesWhenShown = false;
 };
 
 // The advertising units and outside addresses the build was configured with.

@@ -3,6 +3,10 @@
 //   bodyguide [--ads demo]                            the window
 //   bodyguide --headless --script FILE|- [--ads demo] a scripted run without a window
 //   bodyguide --headless --shots DIR [--ads demo]     a PNG of every screen, then exit
+//   bodyguide --check-content                         read every content file strictly, then exit
+//
+// A run reads the articles, tables, exercise sets and diet and product pages as they are first
+// shown; a fault in one of them then stops the run with the same message the content check gives.
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -27,15 +33,20 @@ using namespace bodyguide;
 struct Options {
     bool headless = false;
     bool demoAds = false;
+    bool checkContent = false;
     std::optional<std::string> script;
     std::optional<std::string> shots;
 };
 
 constexpr const char* usage =
-    "usage: bodyguide [--headless (--script FILE|- | --shots DIR)] [--ads demo]\n";
+    "usage: bodyguide [--headless (--script FILE|- | --shots DIR)] [--ads demo] | bodyguide --check-content\n";
 
 std::optional<Options> parseOptions(int argc, char** argv) {
     Options options;
+    if (argc == 2 && std::string(argv[1]) == "--check-content") {
+        options.checkContent = true;
+        return options;
+    }
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--headless") {
@@ -90,13 +101,20 @@ int runHeadless(const Options& options, Application& app) {
     return code;
 }
 
-int runWindow(Application& app, std::chrono::steady_clock::time_point started) {
-    Window window(app.stage(), app.renderer(), app.input(), buildTickRate());
+// The window opens while the content loads on another thread (neither waits for the other); the
+// first frame is drawn once both are done, and everything runs on this thread from then on.
+int runWindow(ApplicationOptions settings, std::chrono::steady_clock::time_point started) {
+    auto loading = std::async(std::launch::async, [&settings] { return std::make_unique<Application>(std::move(settings)); });
+    Window window(buildTickRate());
     std::string error;
-    if (!window.open(error)) {
+    const bool opened = window.open(error);
+    std::unique_ptr<Application> loaded = loading.get();  // a content fault is thrown again here
+    if (!opened) {
         std::cerr << "bodyguide: cannot open a window: " << error << '\n';
         return 1;
     }
+    Application& app = *loaded;
+    window.show(app.stage(), app.renderer(), app.input());
     if (std::getenv("BODYGUIDE_REPORT_START")) {
         std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - started;
         std::cerr << "first frame " << elapsed.count() << " ms after start\n";
@@ -125,8 +143,10 @@ int main(int argc, char** argv) {
         settings.demoAds = options->demoAds;
         settings.systemBrowser = !options->headless;  // scripted and shot runs only record addresses
         settings.tickRate = buildTickRate();
+        settings.readFilesWhenShown = !options->checkContent;
+        if (!options->headless && !options->checkContent) return runWindow(std::move(settings), started);
         Application app(std::move(settings));
-        return options->headless ? runHeadless(*options, app) : runWindow(app, started);
+        return options->checkContent ? 0 : runHeadless(*options, app);
     } catch (const ContentError& e) {
         std::cerr << "bodyguide: content does not load: " << e.what() << '\n';
         return 1;

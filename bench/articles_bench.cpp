@@ -53,17 +53,16 @@ void ScrollStep(benchmark::State& state) {
     reopen();
     int steps = 0;
     for (auto _ : state) {
-        if (reader.field().firstVisibleLine() >= reader.field().lastPosition()) {
-            state.PauseTiming();
-            reopen();
-            state.ResumeTiming();
-        }
+        const int before = reader.field().firstVisibleLine();
         reader.app.input().press(0, down, 0);  // the step happens as the finger goes down
         reader.frame();
         ++steps;
-        // A finger comes down again only some ticks later: the spare time lays out ahead.
+        // A finger comes down again only some ticks later: the spare time lays out ahead. At the
+        // end (a step that moved nothing) the article opens afresh; the end is found by stepping,
+        // not by asking for the last position, which would lay the whole text out.
         state.PauseTiming();
         reader.app.input().release(0, down, 0);
+        if (reader.field().firstVisibleLine() == before) reopen();
         for (int tick = 0; tick < 3; ++tick) reader.app.engine().text.layOutAhead();
         state.ResumeTiming();
     }

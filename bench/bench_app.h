@@ -32,7 +32,7 @@ struct BenchApp {
     void frame() {
         cairo_t* cr = cairo_create(surface);
         cairo_scale(cr, scale, scale);
-        app.renderer().draw(cr, app.stage());
+        app.renderer().draw(cr, app.stage());  // repaints what changed, as the window does
         cairo_destroy(cr);
     }
     // A finger's tap aimed at the named control, through hit-testing; one that misses stops the run.

@@ -1,6 +1,8 @@
 #include "platform/font_registry.h"
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
@@ -23,8 +25,11 @@ bool addFontFile(FcConfig* config, const std::string& path) {
 
 FontRegistry::FontRegistry(FontCatalog& catalog, std::string contentFolder)
     : catalog_(catalog), contentFolder_(std::move(contentFolder)) {
-    // An empty configuration: no configuration files are read, so no system font is listed.
+    // An empty configuration: no configuration files are read, so no system font is listed. It is
+    // made the process's current one before the font map exists, so that the font map's set-up
+    // finds fontconfig initialised and never loads the system's configuration and font lists.
     config_ = FcConfigCreate();
+    FcConfigSetCurrent(config_);
     fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config_);
 }
@@ -76,14 +81,24 @@ void FontRegistry::registerFont(const std::string& resource) {
 }
 
 void FontRegistry::checkFiles() const {
-    std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> scratch(FcConfigCreate(), FcConfigDestroy);
+    // Each file is opened as a font face, as registration will read it; no font list is built.
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) throw ContentError("cannot start the font reader");
+    std::unique_ptr<FT_LibraryRec_, decltype(&FT_Done_FreeType)> owned(library, FT_Done_FreeType);
+    auto readable = [library](const std::string& path) {
+        std::error_code error;
+        FT_Face face = nullptr;
+        if (!std::filesystem::is_regular_file(path, error) || FT_New_Face(library, path.c_str(), 0, &face) != 0) return false;
+        FT_Done_Face(face);
+        return true;
+    };
     std::set<std::string> read;  // several resources share a file; each is read once
     const std::vector<EmbeddedFont>& fonts = catalog_.fonts();
     for (std::size_t i = 0; i < fonts.size(); ++i)
         for (std::size_t k = 0; k < fonts[i].files.size(); ++k) {
             const std::string path = pathOf(fonts[i], fonts[i].files[k]);
             if (!read.insert(path).second) continue;
-            if (!addFontFile(scratch.get(), path)) failOnFile(i, k);
+            if (!readable(path)) failOnFile(i, k);
         }
 }
 

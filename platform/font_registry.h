@@ -35,8 +35,8 @@ public:
     void registerFont(const std::string& resource) override;
     // The fonts of the map that the catalog lacks join it (Stage and text engine see them).
     void addFonts(const FontCatalog& fonts, const std::string& folder) override;
-    // Reads every file the catalog lists as registration would, into a scratch configuration
-    // (nothing is registered); the first that cannot be read as a font is a ContentError.
+    // Opens every file the catalog lists as a font face, once (nothing is registered); the first
+    // that cannot be read as a font is a ContentError.
     void checkFiles() const;
 
     // The font map that sees the registered fonts only (owned by the registry).

@@ -1,6 +1,10 @@
 #include "platform/renderer.h"
 
+#include <png.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -44,21 +48,78 @@ Renderer::Renderer(TextEngine& text, PictureCache& pictures, FontService& fonts)
     if (fonts.isAvailable(captionFont)) fonts.registerFont(captionFont);
 }
 
-void Renderer::draw(cairo_t* cr, const Stage& stage) {
+namespace {
+// Every ink a node lays down lies within this much of its box (a field's frame is stroked on its
+// edge).
+constexpr double inkOverhang = 2;
+
+// The device pixels a stage rectangle touches, grown by the overhang.
+cairo_rectangle_int_t devicePixels(cairo_t* cr, const Rect& r, double overhang = inkOverhang) {
+    double x0 = r.x - overhang, y0 = r.y - overhang;
+    double x1 = r.x + r.width + overhang, y1 = r.y + r.height + overhang;
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    const int left = static_cast<int>(std::floor(std::min(x0, x1))), top = static_cast<int>(std::floor(std::min(y0, y1)));
+    return {left, top, static_cast<int>(std::ceil(std::max(x0, x1))) - left, static_cast<int>(std::ceil(std::max(y0, y1))) - top};
+}
+
+std::vector<cairo_rectangle_int_t> rectanglesOf(const cairo_region_t* region) {
+    std::vector<cairo_rectangle_int_t> out(static_cast<std::size_t>(cairo_region_num_rectangles(region)));
+    for (std::size_t i = 0; i < out.size(); ++i) cairo_region_get_rectangle(region, static_cast<int>(i), &out[i]);
+    return out;
+}
+}  // namespace
+
+std::vector<cairo_rectangle_int_t> Renderer::draw(cairo_t* cr, Stage& stage, bool whole,
+                                                  const std::function<void(cairo_t*)>& backdrop) {
     double unused = 0;
     lastScale_ = 1;
     cairo_user_to_device_distance(cr, &lastScale_, &unused);
-    cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, Stage::width, Stage::height);
-    cairo_clip(cr);
-    cairo_set_source_rgb(cr, 0.97, 0.96, 0.99);
-    cairo_paint(cr);
-    if (stage.root()) drawNode(cr, *stage.root());
-    if (overlay_.draw) overlay_.draw(cr);
-    cairo_restore(cr);
+    Stage::Damage damage = stage.takeDamage();
+
+    // A font registered since the last frame may change how any text already drawn is shaped.
+    whole = whole || damage.whole || !drawnOnce_ || overlayRevision() != drawnOverlay_ || text_.fontSerial() != drawnFontSerial_;
+    drawnFontSerial_ = text_.fontSerial();
     drawnOnce_ = true;
     drawnChanges_ = stage.changes();
     drawnOverlay_ = overlayRevision();
+    cairo_surface_t* target = cairo_get_target(cr);
+    const cairo_rectangle_int_t surface{0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+    cairo_region_t* region = cairo_region_create_rectangle(&surface);
+    if (!whole) {
+        cairo_region_t* changed = cairo_region_create();
+        for (const Rect& r : damage.regions) {
+            const cairo_rectangle_int_t pixels = devicePixels(cr, r);
+            cairo_region_union_rectangle(changed, &pixels);
+        }
+        cairo_region_intersect(region, changed);
+        cairo_region_destroy(changed);
+        // One rectangle, the extents of what changed: under a clip of several rectangles Cairo
+        // draws glyphs along another path, whose antialiasing differs from a whole frame's.
+        cairo_rectangle_int_t extents;
+        cairo_region_get_extents(region, &extents);
+        cairo_region_destroy(region);
+        region = cairo_region_create_rectangle(&extents);
+    }
+    std::vector<cairo_rectangle_int_t> repainted = rectanglesOf(region);
+    if (!repainted.empty()) {
+        cairo_save(cr);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        for (const auto& r : repainted) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_restore(cr);
+        cairo_clip(cr);
+        if (backdrop) {
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            backdrop(cr);
+            cairo_restore(cr);
+        }
+        paint(cr, stage, whole ? nullptr : region);
+        cairo_restore(cr);
+    }
+    cairo_region_destroy(region);
+    return repainted;
 }
 
 namespace {
@@ -89,10 +150,12 @@ bool Renderer::drawAhead(const Stage& stage) {
 // Draws one node of each kind; views draw nothing themselves, only what they hold.
 class Renderer::Painter final : public NodeVisitor {
 public:
-    Painter(Renderer& renderer, cairo_t* cr) : r_(renderer), cr_(cr) {}
+    Painter(Renderer& renderer, cairo_t* cr, const cairo_region_t* region) : r_(renderer), cr_(cr), region_(region) {}
 
     void visit(PagedView& view) override {
-        view.forEachChild([&](Node& child) { child.accept(*this); });
+        view.forEachChild([&](Node& child) {
+            if (reaches(child)) child.accept(*this);
+        });
     }
     void visit(ModuleContainer& container) override { visit(static_cast<PagedView&>(container)); }
     void visit(TextNode& text) override {
@@ -119,7 +182,7 @@ public:
         if (pressed && (!spec.pressedFace.file.empty() || !spec.pressedFace.icon.empty()))
             r_.drawPicture(cr_, spec.pressedFace, button.bounds(), false);
         else if (r_.drawnAsTile(button))
-            r_.drawButtonTile(cr_, r_.tileCaption(button), button.bounds(), pressed);
+            r_.drawTileFace(cr_, button, pressed);
         else
             r_.drawPicture(cr_, spec.face, button.bounds(), pressed);
     }
@@ -143,16 +206,46 @@ public:
 
 private:
     static bool fontsReady(const Node& node) { return !node.parent() || node.parent()->fontsReady(); }
+    // Whether what the node draws reaches into the region repainted (views always do: their
+    // children are asked one by one).
+    bool reaches(Node& node) const {
+        if (!region_ || dynamic_cast<PagedView*>(&node)) return true;
+        const cairo_rectangle_int_t pixels = devicePixels(cr_, drawnArea(node));
+        return cairo_region_contains_rectangle(region_, &pixels) != CAIRO_REGION_OVERLAP_OUT;
+    }
     static double x(const Node& node) { return node.bounds().x; }
     static double y(const Node& node) { return node.bounds().y; }
 
     Renderer& r_;
     cairo_t* cr_;
+    const cairo_region_t* region_;
 };
 
-void Renderer::drawNode(cairo_t* cr, Node& node) {
-    Painter painter(*this, cr);
-    node.accept(painter);
+void Renderer::paint(cairo_t* cr, const Stage& stage, const cairo_region_t* region) {
+    // The device pixels this paint sets wholly: the region (else the surface) within the stage.
+    double x0 = 0, y0 = 0, x1 = Stage::width, y1 = Stage::height;
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    const int left = static_cast<int>(std::ceil(std::min(x0, x1))), top = static_cast<int>(std::ceil(std::min(y0, y1)));
+    const cairo_rectangle_int_t inside{left, top, static_cast<int>(std::floor(std::max(x0, x1))) - left,
+                                       static_cast<int>(std::floor(std::max(y0, y1))) - top};
+    cairo_region_t* drawable = cairo_region_create_rectangle(&inside);
+    stagePixels_ = devicePixels(cr, {0, 0, Stage::width, Stage::height}, 0);
+    if (region) cairo_region_intersect(drawable, region);
+    drawable_ = drawable;
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, Stage::width, Stage::height);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 0.97, 0.96, 0.99);
+    cairo_paint(cr);
+    if (stage.root()) {
+        Painter painter(*this, cr, region);
+        stage.root()->accept(painter);
+    }
+    if (overlay_.draw) overlay_.draw(cr);
+    cairo_restore(cr);
+    drawable_ = nullptr;
+    cairo_region_destroy(drawable);
 }
 
 void Renderer::drawNumberField(cairo_t* cr, NumberField& field, const Rect& box) {
@@ -173,8 +266,11 @@ void Renderer::drawNumberField(cairo_t* cr, NumberField& field, const Rect& box)
 }
 
 void Renderer::drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box, bool pressed) {
+    // Icons are drawn once per look, size and scale, then blitted.
+    const char* const state = pressed ? "+" : "-";
     if (!face.icon.empty()) {
-        drawIcon(cr, face.icon, box.x, box.y, box.width, box.height, pressed);
+        faces_.draw(cr, std::string("icon") + state + face.icon, box, 1, drawable_, stagePixels_,
+                    [&](cairo_t* c) { drawIcon(c, face.icon, box.x, box.y, box.width, box.height, pressed); });
         return;
     }
     if (face.figure) {
@@ -427,6 +523,15 @@ void Renderer::drawButtonTile(cairo_t* cr, const TileCaption& caption, const Rec
     cairo_restore(cr);
 }
 
+// A tile is drawn once per caption, caption size, box and pressed state, then blitted.
+void Renderer::drawTileFace(cairo_t* cr, const PictureButton& button, bool pressed) {
+    const TileCaption caption = tileCaption(button);
+    const Rect box = button.bounds();
+    const int size = caption.block.paragraphs.empty() ? 0 : caption.block.paragraphs.front().runs.front().size;
+    faces_.draw(cr, std::string("tile") + (pressed ? "+" : "-") + std::to_string(size) + ' ' + button.spec().face.caption, box, 1,
+                drawable_, stagePixels_, [&](cairo_t* c) { drawButtonTile(c, caption, box, pressed); });
+}
+
 Rect Renderer::tileRect(const Rect& box) { return {box.x + 1, box.y + 1, box.width - 2, box.height - 2}; }
 
 bool Renderer::hasTileMark(const Rect& tile) { return tile.height >= 110; }
@@ -499,13 +604,52 @@ Renderer::TileCaption Renderer::tileCaption(const PictureButton& button) {
 // Captions and cells are laid out through the engine, which shares the layouts of equal blocks.
 void Renderer::drawCaption(cairo_t* cr, const TextBlock& block, double x, double y) { text_.layout(block)->draw(cr, x, y); }
 
+namespace {
+// An xRGB image surface as an 8-bit RGB PNG, compressed at a fast level: shots are written far
+// more often than they are kept.
+bool writeRgbPng(cairo_surface_t* surface, const std::string& file) {
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
+    bool ok = png && info;
+    if (ok && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, out);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_write_info(png, info);
+        for (int y = 0; y < height; ++y) {
+            const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+            for (int x = 0; x < width; ++x) {
+                row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(pixels[x] >> 16);
+                row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(pixels[x] >> 8);
+                row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(pixels[x]);
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+    } else {
+        ok = false;
+    }
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(out) == 0 && ok;
+}
+}  // namespace
+
 bool Renderer::writePng(const Stage& stage, const std::string& file) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(Stage::width),
                                                           static_cast<int>(Stage::height));
     cairo_t* cr = cairo_create(surface);
-    draw(cr, stage);
+    drawWhole(cr, stage);
     cairo_destroy(cr);
-    bool ok = cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
+    const bool ok = writeRgbPng(surface, file);
     cairo_surface_destroy(surface);
     return ok;
 }

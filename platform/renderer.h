@@ -1,9 +1,12 @@
 // Renderer: composes a frame of the scene tree with Cairo.
 //
 // It draws the root view's current screen and everything placed on it at any depth, in placement
-// order (later objects on top), in stage units; the caller sets the scale. Pictures come from the
-// cache, absent ones as placeholder cards with their caption; icons are vectors; text blocks go
-// through the text engine with their layout kept per block instance.
+// order (later objects on top), in stage units; the caller sets the scale. A frame drawn onto the
+// surface that holds the last one repaints only the regions the stage marked changed: clipped to
+// them, in whole device pixels, it paints what reaches into them and skips the rest. Pictures come from the
+// cache, absent ones as placeholder cards with their caption; icons are vectors and control tiles
+// are drawn once into kept surfaces; text blocks go through the text engine with their layout kept
+// per block instance.
 #pragma once
 
 #include <cairo.h>
@@ -14,8 +17,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/figure_painter.h"
+#include "platform/face_cache.h"
 #include "platform/pictures.h"
 #include "platform/text_engine.h"
 #include "views/scene_spec.h"
@@ -33,8 +38,15 @@ class Renderer {
 public:
     Renderer(TextEngine& text, PictureCache& pictures, FontService& fonts);
 
-    // Draws the whole stage (background included) in stage units into `cr`.
-    void draw(cairo_t* cr, const Stage& stage);
+    // Draws the frame into `cr`, whose surface holds the last frame drawn: the regions changed
+    // since then, or everything when `whole` (or on the first frame, or when the overlay
+    // changed). `backdrop` paints, in device pixels, what lies around the stage. Returns the
+    // device rectangles repainted (none when nothing changed).
+    std::vector<cairo_rectangle_int_t> draw(cairo_t* cr, Stage& stage, bool whole = false,
+                                            const std::function<void(cairo_t*)>& backdrop = {});
+    // Draws the whole stage (background included) into a surface of its own, leaving the frame
+    // kept on screen as it is (shots).
+    void drawWhole(cairo_t* cr, const Stage& stage) { paint(cr, stage, nullptr); }
     // Whether the stage (or the overlay) changed since the last draw.
     bool needsFrame(const Stage& stage) const {
         return !drawnOnce_ || stage.changes() != drawnChanges_ || overlayRevision() != drawnOverlay_;
@@ -73,7 +85,8 @@ public:
 
 private:
     class Painter;
-    void drawNode(cairo_t* cr, Node& node);
+    // Paints the stage, only what reaches into `region` (device pixels) when it is given.
+    void paint(cairo_t* cr, const Stage& stage, const cairo_region_t* region);
     void drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box, bool pressed);
     void drawNumberField(cairo_t* cr, class NumberField& field, const Rect& box);
     void drawPlaceholder(cairo_t* cr, const std::string& caption, const Rect& box);
@@ -83,6 +96,7 @@ private:
     // kept with the panel, so a drag only shifts what is drawn.
     void drawTable(cairo_t* cr, DragPanel& panel);
     static void blit(cairo_t* cr, cairo_surface_t* surface, double x, double y, double scale);
+    void drawTileFace(cairo_t* cr, const PictureButton& button, bool pressed);
     void drawButtonTile(cairo_t* cr, const TileCaption& caption, const Rect& box, bool pressed);
     static Rect tileRect(const Rect& box);
     static bool hasTileMark(const Rect& tile);
@@ -94,6 +108,9 @@ private:
     PictureCache& pictures_;
     FigurePainter figures_;
     double lastScale_ = 0;  // device pixels per stage unit of the last frame
+    FaceCache faces_;
+    const cairo_region_t* drawable_ = nullptr;  // while painting: the device pixels it sets wholly
+    cairo_rectangle_int_t stagePixels_{};       // and those the stage reaches into
     unsigned overlayRevision() const { return overlay_.revision ? overlay_.revision() : 0; }
 
     mutable std::map<std::string, int> fittingSizes_;  // by caption and box
@@ -101,6 +118,7 @@ private:
     bool drawnOnce_ = false;
     std::uint64_t drawnChanges_ = 0;
     unsigned drawnOverlay_ = 0;
+    unsigned drawnFontSerial_ = 0;
 };
 
 }  // namespace bodyguide

@@ -74,7 +74,13 @@ double TextLayout::baseline(int line) const {
 }
 
 double TextLayout::verticalOffset(int firstLine) const {
-    if (firstLine > 0) return -(lineTop(firstLine) - lineTop(0));
+    // Scrolled: only the lines down to the first shown need be laid out (lineTop lays out all).
+    if (firstLine > 0) {
+        growTo(static_cast<std::size_t>(firstLine) + 1);
+        if (lines_.empty()) return 0;
+        const auto first = std::min(static_cast<std::size_t>(firstLine), lines_.size() - 1);
+        return -(lines_[first].top - lines_.front().top);
+    }
     if (verticalAlign_ == VerticalAlign::Top) return 0;
     double room = height_ - 2 * margin - contentHeight();
     if (room <= 0 || verticalAlign_ == VerticalAlign::Top) return 0;
@@ -377,16 +383,23 @@ std::shared_ptr<const TextLayout> TextEngine::layout(const TextBlock& block) con
     return made;
 }
 
+namespace {
+// Lines laid out ahead per spare moment: more than a scroll step of the article reader moves.
+constexpr std::size_t aheadLines = 6;
+}  // namespace
+
 void TextEngine::noteGrowing(const TextLayout& layout) const {
     for (const auto& known : growing_)
         if (known.lock().get() == &layout) return;
     growing_.push_back(layout.weak_from_this());
 }
 
+unsigned TextEngine::fontSerial() const { return pango_font_map_get_serial(fonts_.fontMap()); }
+
 bool TextEngine::layOutAhead() const {
     while (!growing_.empty()) {
         auto layout = growing_.front().lock();
-        if (layout && layout->growOne()) return true;
+        if (layout && layout->growBy(aheadLines)) return true;
         growing_.erase(growing_.begin());  // gone, or complete
     }
     return false;

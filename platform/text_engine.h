@@ -99,6 +99,13 @@ private:
     void drawBorder(cairo_t* cr) const;
     // Lays out the next paragraph; false once all are.
     bool growOne() const;
+    // Lays out paragraphs until `lines` more lines exist or all are; false if none was left.
+    bool growBy(std::size_t lines) const {
+        const std::size_t target = lines_.size() + lines;
+        bool grown = false;
+        while (lines_.size() < target && growOne()) grown = true;
+        return grown;
+    }
     void complete() const {
         while (growOne()) {
         }
@@ -139,13 +146,15 @@ public:
     // The block laid out. Blocks of the same content and box share one layout: views are made
     // anew on every entry of their screen, and a repeated entry then costs no layout.
     std::shared_ptr<const TextLayout> layout(const TextBlock& block) const;
-    // Spare time: lays out the next paragraph of a block that drawing left partly laid out (the
-    // rest of an article below its box), so that a later scroll step finds it ready. Returns
-    // whether there was anything to do.
+    // Spare time: lays out the next paragraphs of a block that drawing left partly laid out (the
+    // rest of an article below its box), at least a scroll step's lines of them, so that a later
+    // scroll step finds its lines ready. Returns whether there was anything to do.
     bool layOutAhead() const;
     // Forgets the shared layouts, so the next request for any block lays it out anew (benchmarks
     // of first layouts; layouts that blocks hold stay theirs).
     void forgetSharedLayouts() const;
+    // Changes whenever fonts are registered: any text may then be laid out differently.
+    unsigned fontSerial() const;
     // Draws with a per-instance cache kept in `cache` (an std::any the scene node owns); the
     // layout is redone only when `revision` changes, or when new fonts have been registered.
     void draw(cairo_t* cr, const TextBlock& block, double x, double y, std::any& cache,

@@ -4,15 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "views/fields.h"
 
 namespace bodyguide {
 
 struct Window::Impl {
-    Stage& stage;
-    Renderer& renderer;
-    InputRouter& input;
+    // What the window shows and feeds, from show() on.
+    Stage* shown = nullptr;
+    Renderer* renderer = nullptr;
+    InputRouter* input = nullptr;
     int tickRate;
     SDL_Window* window = nullptr;
     SDL_Surface* staging = nullptr;  // used only when the window's pixels are not 32-bit xRGB
@@ -23,7 +25,7 @@ struct Window::Impl {
 
     // The on-screen keyboard (or the desktop's text input) is up while a number field has the focus.
     void followFocus() {
-        const bool wanted = stage.focused() != nullptr;
+        const bool wanted = stage().focused() != nullptr;
         if (wanted == typing) return;
         typing = wanted;
         if (typing)
@@ -32,7 +34,8 @@ struct Window::Impl {
             SDL_StopTextInput();
     }
 
-    Impl(Stage& s, Renderer& r, InputRouter& i, int rate) : stage(s), renderer(r), input(i), tickRate(rate) {}
+    explicit Impl(int rate) : tickRate(rate) {}
+    Stage& stage() const { return *shown; }
 
     ~Impl() {
         if (staging) SDL_FreeSurface(staging);
@@ -82,13 +85,16 @@ struct Window::Impl {
     }
 
     // Cairo draws straight into the window's pixels when they are 32-bit xRGB (the usual case),
-    // otherwise into a staging surface that SDL converts.
+    // otherwise into a staging surface that SDL converts. The window's pixels keep the last
+    // frame: only what changed is repainted and presented, everything after a resize or an
+    // exposure (`dirty`).
     void present() {
         SDL_Surface* target = windowPixels();
         if (!target) return;
         SDL_Surface* canvas = target;
         if (!cairoCanDrawInto(target)) {
             if (!staging || staging->w != target->w || staging->h != target->h) {
+                dirty = true;
                 if (staging) SDL_FreeSurface(staging);
                 staging = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_RGB888);
             }
@@ -99,19 +105,27 @@ struct Window::Impl {
         cairo_surface_t* surface = cairo_image_surface_create_for_data(
             static_cast<unsigned char*>(canvas->pixels), CAIRO_FORMAT_RGB24, canvas->w, canvas->h, canvas->pitch);
         cairo_t* cr = cairo_create(surface);
-        cairo_set_source_rgb(cr, 0.12, 0.10, 0.16);  // letterbox bars
-        cairo_paint(cr);
         double scale, left, top;
         placement(scale, left, top);
         cairo_translate(cr, left, top);
         cairo_scale(cr, scale, scale);
-        renderer.draw(cr, stage);
+        const auto letterbox = [](cairo_t* c) {
+            cairo_set_source_rgb(c, 0.12, 0.10, 0.16);
+            cairo_paint(c);
+        };
+        const std::vector<cairo_rectangle_int_t> repainted = renderer->draw(cr, stage(), dirty, letterbox);
         cairo_destroy(cr);
         cairo_surface_flush(surface);
         cairo_surface_destroy(surface);
         if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
-        if (canvas != target) SDL_BlitSurface(canvas, nullptr, target, nullptr);
-        SDL_UpdateWindowSurface(window);
+        std::vector<SDL_Rect> rects;
+        for (const auto& r : repainted) rects.push_back({r.x, r.y, r.width, r.height});
+        if (canvas != target)
+            for (SDL_Rect r : rects) {
+                SDL_Rect to = r;
+                SDL_BlitSurface(canvas, &r, target, &to);
+            }
+        if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
         dirty = false;
     }
 
@@ -127,34 +141,34 @@ struct Window::Impl {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    input.press(-1, fromWindowPoints(e.button.x, e.button.y), now);
+                    input->press(-1, fromWindowPoints(e.button.x, e.button.y), now);
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-                    input.move(-1, fromWindowPoints(e.motion.x, e.motion.y));
+                    input->move(-1, fromWindowPoints(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    input.release(-1, fromWindowPoints(e.button.x, e.button.y), now);
+                    input->release(-1, fromWindowPoints(e.button.x, e.button.y), now);
                 break;
             case SDL_TEXTINPUT:
-                if (NumberField* field = stage.focused()) field->insert(e.text.text);
+                if (NumberField* field = stage().focused()) field->insert(e.text.text);
                 break;
             case SDL_KEYDOWN:
-                if (NumberField* field = stage.focused()) {
+                if (NumberField* field = stage().focused()) {
                     if (e.key.keysym.sym == SDLK_BACKSPACE) field->backspace();
                     if (e.key.keysym.sym == SDLK_LEFT) field->moveCaret(-1);
                     if (e.key.keysym.sym == SDLK_RIGHT) field->moveCaret(1);
                 }
                 break;
             case SDL_FINGERDOWN:
-                input.press(static_cast<int>(e.tfinger.fingerId), fromTouch(e.tfinger.x, e.tfinger.y), now);
+                input->press(static_cast<int>(e.tfinger.fingerId), fromTouch(e.tfinger.x, e.tfinger.y), now);
                 break;
             case SDL_FINGERMOTION:
-                input.move(static_cast<int>(e.tfinger.fingerId), fromTouch(e.tfinger.x, e.tfinger.y));
+                input->move(static_cast<int>(e.tfinger.fingerId), fromTouch(e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_FINGERUP:
-                input.release(static_cast<int>(e.tfinger.fingerId), fromTouch(e.tfinger.x, e.tfinger.y), now);
+                input->release(static_cast<int>(e.tfinger.fingerId), fromTouch(e.tfinger.x, e.tfinger.y), now);
                 break;
             default: break;
         }
@@ -162,8 +176,7 @@ struct Window::Impl {
     }
 };
 
-Window::Window(Stage& stage, Renderer& renderer, InputRouter& input, int tickRate)
-    : impl_(std::make_unique<Impl>(stage, renderer, input, tickRate)) {}
+Window::Window(int tickRate) : impl_(std::make_unique<Impl>(tickRate)) {}
 
 Window::~Window() = default;
 
@@ -188,9 +201,15 @@ bool Window::open(std::string& error) {
         return false;
     }
     SDL_StopTextInput();
+    return true;
+}
+
+void Window::show(Stage& stage, Renderer& renderer, InputRouter& input) {
+    impl_->shown = &stage;
+    impl_->renderer = &renderer;
+    impl_->input = &input;
     impl_->resize();
     impl_->present();
-    return true;
 }
 
 void Window::run(const std::function<void()>& betweenEvents) {
@@ -209,10 +228,10 @@ void Window::run(const std::function<void()>& betweenEvents) {
         if (betweenEvents) betweenEvents();
         w.followFocus();
         while (static_cast<double>(SDL_GetTicks64()) >= nextTick) {
-            w.stage.tick();
+            w.stage().tick();
             nextTick += period;
         }
-        if (w.dirty || w.renderer.needsFrame(w.stage)) w.present();
+        if (w.dirty || w.renderer->needsFrame(w.stage())) w.present();
     }
 }
 

@@ -18,14 +18,17 @@ namespace bodyguide {
 
 class Window {
 public:
-    Window(Stage& stage, Renderer& renderer, InputRouter& input, int tickRate);
+    explicit Window(int tickRate);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Opens the window; false (with the reason in `error`) when no display can be had.
+    // Opens the window, still empty; false (with the reason in `error`) when no display can be
+    // had. It takes no stage yet: the program loads its content meanwhile.
     bool open(std::string& error);
-    // Runs until the window is closed. `betweenEvents` runs once per loop turn on this thread.
+    // Shows the stage, drawing its first frame, and feeds it input from then on.
+    void show(Stage& stage, Renderer& renderer, InputRouter& input);
+    // Runs until the window is closed (after show). `betweenEvents` runs once per loop turn on this thread.
     void run(const std::function<void()>& betweenEvents = {});
 
 private:

@@ -104,15 +104,20 @@ DataTable readProgramme(const JsonReader& r, double width) {
 template <class Reader>
 void addTableKind(SceneLoader& loader, const char* kind, Reader read) {
     loader.addKind(kind, [read](const JsonReader& o, const ViewSpec&, SceneLoader& l) {
-        auto spec = std::make_shared<DragPanelSpec>();
-        spec->width = readPositive(o.field("width"));
-        auto table = std::make_shared<DataTable>(
-            l.readNamedFile(o.field("file"), "table", [&](const JsonReader& file) { return read(file, spec->width); }));
-        if (auto margin = o.optionalField("topMargin")) table->topMargin = readPositive(*margin);
-        spec->height = table->height();
-        spec->table = table;
-        readDragFields(o, *spec);
-        return spec;
+        auto placed = std::make_shared<DragPanelSpec>();
+        placed->width = readPositive(o.field("width"));
+        double topMargin = 0;
+        if (auto margin = o.optionalField("topMargin")) topMargin = readPositive(*margin);
+        readDragFields(o, *placed);
+        return l.whenShown(o.field("file"), "table", [placed, topMargin, read, &l](const JsonReader& file) {
+            auto spec = std::make_shared<DragPanelSpec>(*placed);
+            auto table = std::make_shared<DataTable>(
+                l.readNamedFile(file, "table", [&](const JsonReader& data) { return read(data, spec->width); }));
+            table->topMargin = topMargin;
+            spec->height = table->height();
+            spec->table = table;
+            return spec;
+        });
     });
 }
 

@@ -70,11 +70,14 @@ void addReferencePageKinds(SceneLoader& loader) {
     loader.addKind("diet-page", [](const JsonReader& o, const ViewSpec&, SceneLoader& l) {
         checkFonts(o, l);
         const DietLabels labels = l.readNamedFile(o.field("labels"), "labels", loadDietLabels);
-        return l.readNamedFile(o.field("file"), "diet", [&labels](const JsonReader& diet) { return loadDietPage(diet, labels); });
+        return l.whenShown(o.field("file"), "diet", [labels, &l](const JsonReader& file) {
+            return l.readNamedFile(file, "diet", [&labels](const JsonReader& diet) { return loadDietPage(diet, labels); });
+        });
     });
     loader.addKind("product-page", [](const JsonReader& o, const ViewSpec&, SceneLoader& l) {
         checkFonts(o, l);
-        return l.readNamedFile(o.field("file"), "product", loadProductPage);
+        return l.whenShown(o.field("file"), "product",
+                           [&l](const JsonReader& file) { return l.readNamedFile(file, "product", loadProductPage); });
     });
 }
 

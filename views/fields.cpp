@@ -63,7 +63,7 @@ NumberField::NumberField(Stage& stage, const NumberFieldSpec& spec)
 void NumberField::changed() {
     shown_.replaceText(text_);
     ++revision_;
-    stage().markChanged();
+    stage().markChanged(*this);
 }
 
 bool NumberField::setText(const std::string& text) {
@@ -103,7 +103,7 @@ void NumberField::moveCaret(int characters) {
     for (; characters > 0 && caret_ < text_.size(); --characters)
         do ++caret_;
         while (caret_ < text_.size() && continuation(text_[caret_]));
-    stage().markChanged();
+    stage().markChanged(*this);
 }
 
 ScrollTextView::ScrollTextView(Stage& stage, const ScrollTextSpec& spec)
@@ -132,7 +132,7 @@ void ScrollTextView::setFirstVisibleLine(int line) {
     const int kept = line <= 1 || !measure ? 1 : measure->clampFirstLine(block_, line);
     if (kept == first_) return;
     first_ = kept;
-    stage().markChanged();
+    stage().markChanged(*this);
 }
 
 DragPanel::DragPanel(Stage& stage, std::shared_ptr<const DragPanelSpec> spec)

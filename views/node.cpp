@@ -11,8 +11,10 @@ Node::Node(Stage& stage, std::string name, Point position, double width, double 
     : stage_(stage), name_(std::move(name)), position_(position), width_(width), height_(height) {}
 
 void Node::setPosition(Point p) {
+    // Repainted where it was drawn and where it is drawn now.
+    stage_.markChanged(*this);
     position_ = p;
-    stage_.markChanged();
+    stage_.markChanged(*this);
 }
 
 Point Node::stagePosition() const {

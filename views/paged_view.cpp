@@ -22,7 +22,7 @@ void PagedView::start() {
         if (serial != changeSerial_ || discarded()) return;
     }
     fonts_.afterConstruction();
-    stage().markChanged();
+    stage().markChanged(*this);
     runEntryAction(1);
 }
 
@@ -64,7 +64,7 @@ bool PagedView::changePage(int page) {
         if (serial != changeSerial_ || discarded()) return false;
     }
     current_ = page;
-    stage().markChanged();
+    stage().markChanged(Rect{});  // the objects that went and came marked their own regions
     runEntryAction(page);
     return true;
 }
@@ -78,9 +78,9 @@ void PagedView::runEntryAction(int page) {
 
 void PagedView::discard(std::size_t placement) {
     NodePtr node = std::move(placed_[placement]);
+    stage().markChanged(*node);
     node->markDiscarded();
     stage().bury(std::move(node));
-    stage().markChanged();
 }
 
 NodePtr PagedView::create(std::size_t placement) {
@@ -88,23 +88,26 @@ NodePtr PagedView::create(std::size_t placement) {
     NodePtr node = spec->instantiate(stage());
     node->setParent(this);
     placed_[placement] = node;  // findable by name before its own page-1 action runs
-    if (auto view = std::dynamic_pointer_cast<PagedView>(node)) stage().wireAndStart(*view);
+    if (auto view = std::dynamic_pointer_cast<PagedView>(node))
+        stage().wireAndStart(*view);  // a view marks its region once started
+    else
+        stage().markChanged(*node);
     return node;
 }
 
 void PagedView::addChild(NodePtr child) {
     child->setParent(this);
+    stage().markChanged(*child);
     added_.push_back(std::move(child));
-    stage().markChanged();
 }
 
 NodePtr PagedView::takeChild(Node* child) {
     auto it = std::find_if(added_.begin(), added_.end(), [&](const NodePtr& n) { return n.get() == child; });
     if (it == added_.end()) return nullptr;
     NodePtr node = std::move(*it);
+    stage().markChanged(*node);
     added_.erase(it);
     node->markDiscarded();
-    stage().markChanged();
     return node;
 }
 

@@ -115,6 +115,21 @@ public:
     }
     static ContentError namedAt(const ContentError& inner, const JsonReader& name);
 
+    // Whether the data files that kinds read through whenShown are read as their objects are
+    // first shown (the program: a short start) or at once, as their scene loads (the default:
+    // tests and the content check read every file).
+    void readFilesWhenShown(bool later) { filesWhenShown_ = later; }
+    // The object `make` builds from the file the field `name` names (`what`: "article", ...):
+    // built now, or the first time it is shown; the path is checked now either way.
+    template <class Make>
+    std::shared_ptr<ObjectSpec> whenShown(const JsonReader& name, const char* what, Make make) const {
+        if (!filesWhenShown_) return make(name);
+        checkContentPath(name, name.string(), what);
+        auto value = std::make_shared<const nlohmann::json>(name.value());
+        return std::make_shared<WhenShownSpec>(
+            [value, file = name.file(), path = name.path(), make] { return make(JsonReader(*value, file, path)); });
+    }
+
     // Reads one text block; `fonts` are the embedded fonts that must cover its families.
     TextBlock parseTextBlock(const JsonReader& block, const std::vector<std::string>& fonts) const;
     PictureFace parsePictureFace(const JsonReader& face) const;
@@ -149,6 +164,7 @@ private:
     std::set<std::string> loading_;
     StyleTable styles_;  // the named styles of the file being read
     int depth_ = 0;
+    bool filesWhenShown_ = false;
 };
 
 }  // namespace bodyguide

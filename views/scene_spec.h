@@ -6,6 +6,7 @@
 // New kinds of placed object add an ObjectSpec subclass and a parser (scene_loader.h).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,18 @@ public:
     std::string name;  // instance name; empty for unnamed objects
     Point position;
     PageRange pages;
+};
+
+// An object built from a data file the first time it is shown: `build` reads the file then, once,
+// and the object takes this one's name, pages and position.
+class WhenShownSpec final : public ObjectSpec {
+public:
+    explicit WhenShownSpec(std::function<std::shared_ptr<ObjectSpec>()> build) : build_(std::move(build)) {}
+    NodePtr instantiate(Stage& stage) const override;
+
+private:
+    std::function<std::shared_ptr<ObjectSpec>()> build_;
+    mutable std::shared_ptr<ObjectSpec> built_;
 };
 
 struct TextSpec final : ObjectSpec {

@@ -1,9 +1,12 @@
 #include "views/stage.h"
 
+#include <algorithm>
+
 #include "views/content_error.h"
 #include "views/fields.h"
 #include "views/module_container.h"
 #include "views/paged_view.h"
+#include "views/view_kinds.h"
 
 namespace bodyguide {
 
@@ -45,6 +48,7 @@ PagedView& Stage::start(const ViewSpecPtr& rootSpec) {
         root_->markDiscarded();
         bury(root_);
     }
+    markChanged();
     root_ = std::static_pointer_cast<PagedView>(rootSpec->instantiate(*this));
     wireAndStart(*root_);
     return *root_;
@@ -91,6 +95,67 @@ void Stage::tick() {
         if (!view->discarded()) view->moveOn();
 }
 
+namespace {
+Rect unite(const Rect& a, const Rect& b) {
+    if (a.width <= 0 || a.height <= 0) return b;
+    if (b.width <= 0 || b.height <= 0) return a;
+    const double left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    return {left, top, std::max(a.x + a.width, b.x + b.width) - left, std::max(a.y + a.height, b.y + b.height) - top};
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+    const double left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const double right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
+}
+
+class DrawnArea final : public NodeVisitor {
+public:
+    Rect area;
+
+    void visit(PagedView& view) override {
+        view.forEachChild([&](Node& child) { child.accept(*this); });
+    }
+    void visit(ModuleContainer& container) override { visit(static_cast<PagedView&>(container)); }
+    void visit(TextNode& n) override { add(n); }
+    void visit(PictureNode& n) override { add(n); }
+    void visit(PanelNode& n) override { add(n); }
+    void visit(PictureButton& n) override { add(n); }
+    void visit(LabelButton& n) override { add(n); }
+    void visit(NumberField& n) override { add(n); }
+    void visit(ScrollTextView& n) override { add(n); }
+    void visit(DragPanel& panel) override {
+        area = unite(area, panel.spec().table ? intersect(panel.bounds(), panel.visibleArea()) : panel.bounds());
+    }
+
+private:
+    void add(const Node& node) { area = unite(area, node.bounds()); }
+};
+
+// Past this many regions between two frames, the whole stage is repainted.
+constexpr std::size_t damageRegionLimit = 64;
+}  // namespace
+
+Rect drawnArea(Node& node) {
+    DrawnArea found;
+    node.accept(found);
+    return found.area;
+}
+
+void Stage::markChanged(const Rect& region) {
+    ++changes_;
+    if (damage_.whole || region.width <= 0 || region.height <= 0) return;
+    if (damage_.regions.size() >= damageRegionLimit) {
+        damage_.whole = true;
+        damage_.regions.clear();
+        return;
+    }
+    damage_.regions.push_back(region);
+}
+
+void Stage::markChanged(Node& node) { markChanged(drawnArea(node)); }
+
 void Stage::trackDrag(DragPanel& panel, int touchId) { drags_[touchId] = panel.shared_from_this(); }
 
 void Stage::touchMoved(int touchId, Point at) {
@@ -109,11 +174,17 @@ void Stage::touchLifted(int touchId) {
 }
 
 void Stage::focus(NumberField* field) {
+    // The focused field is drawn with another frame: the field that loses it and the one that
+    // gains it repaint.
+    if (NumberField* before = focused()) markChanged(*before);
     if (field)
         focused_ = field->shared_from_this();
     else
         focused_.reset();
-    markChanged();
+    if (field)
+        markChanged(*field);
+    else
+        markChanged(Rect{});
 }
 
 NumberField* Stage::focused() const {

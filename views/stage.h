@@ -3,7 +3,8 @@
 // It owns the root view (the main view), creates views from specs and wires them with the code
 // registered for them (behaviours), gates events on the touch-point input mode, runs display ticks,
 // and keeps discarded nodes alive until the outermost operation that discarded them has returned.
-// It also counts changes, so a renderer can tell when nothing needs drawing.
+// It also counts changes and keeps the regions of the stage they change, so a renderer can tell
+// when nothing needs drawing and repaint only what changed.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "views/font_readiness.h"
@@ -86,8 +88,22 @@ public:
     void focus(NumberField* field);
     NumberField* focused() const;
 
-    void markChanged() { ++changes_; }
+    // A change of the whole stage; of one region (stage coordinates); of what a node draws, where
+    // it draws it now (marked before a node goes and after it comes, so both places repaint).
+    void markChanged() {
+        ++changes_;
+        damage_.whole = true;
+    }
+    void markChanged(const Rect& region);
+    void markChanged(Node& node);
     std::uint64_t changes() const { return changes_; }
+
+    // The regions changed since the last call, for the renderer that keeps the frame on screen.
+    struct Damage {
+        bool whole = false;
+        std::vector<Rect> regions;
+    };
+    Damage takeDamage() { return std::exchange(damage_, Damage{}); }
 
 private:
     FontService& fonts_;
@@ -101,6 +117,11 @@ private:
     std::weak_ptr<Node> focused_;
     std::uint64_t ticks_ = 0;
     std::uint64_t changes_ = 0;
+    Damage damage_;
 };
+
+// The part of the stage a node draws in: its box, clipped to what a dragged table shows; for a
+// view, the union of what its children draw (a view draws nothing itself). Empty when nothing.
+Rect drawnArea(Node& node);
 
 }  // namespace bodyguide

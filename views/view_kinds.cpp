@@ -11,7 +11,7 @@ void TextNode::replaceText(std::string text) {
     block_ = stored_;  // the stored look, whatever an earlier text did to it
     block_.replaceText(std::move(text));
     ++revision_;
-    stage().markChanged();
+    stage().markChanged(*this);
 }
 
 PictureNode::PictureNode(Stage& stage, const PictureSpec& spec)
@@ -28,7 +28,7 @@ Control::Control(Stage& stage, std::shared_ptr<const ButtonSpec> spec)
 void Control::setPressed(bool pressed) {
     if (pressed == pressed_) return;
     pressed_ = pressed;
-    stage().markChanged();
+    stage().markChanged(*this);
 }
 
 LabelButton::LabelButton(Stage& stage, std::shared_ptr<const ButtonSpec> spec) : Control(stage, std::move(spec)) {
@@ -58,6 +58,17 @@ void ToggleView::flip() {
         nextPage();
     else if (currentPage() == 2)
         previousPage();
+}
+
+NodePtr WhenShownSpec::instantiate(Stage& stage) const {
+    if (!built_) {
+        std::shared_ptr<ObjectSpec> built = build_();  // a fault in the file is a ContentError here
+        built->name = name;
+        built->position = position;
+        built->pages = pages;
+        built_ = std::move(built);
+    }
+    return built_->instantiate(stage);
 }
 
 NodePtr TextSpec::instantiate(Stage& stage) const { return std::make_shared<TextNode>(stage, *this); }

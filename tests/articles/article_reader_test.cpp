@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <sstream>
 
 #include "articles/article_reader.h"
@@ -64,6 +66,29 @@ TEST_F(ArticleReaderTest, EachTouchBeginStepsFiveLinesAndTheEndsClamp) {
     EXPECT_EQ(line(), last);
     press("tagz1");
     EXPECT_EQ(line(), last - 5);  // no overshoot was kept
+}
+
+// One spare moment between two steps lays out what the next step brings into view: the step and
+// its frame lay out nothing.
+TEST_F(ArticleReaderTest, SpareTimeLaysOutTheNextStepAhead) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 480);
+    auto frame = [&] {
+        cairo_t* cr = cairo_create(surface);
+        engine.renderer.drawWhole(cr, stage);
+        cairo_destroy(cr);
+    };
+    frame();
+    const auto layout = engine.text.layout(field().block());
+    ASSERT_LT(layout->paragraphsLaidOut(), layout->paragraphCount()) << "the fixture runs past its box";
+    for (int step = 1; step <= 8; ++step) {
+        engine.text.layOutAhead();
+        const std::size_t before = layout->paragraphsLaidOut();
+        press("tagz2");
+        frame();
+        EXPECT_EQ(line(), 1 + 5 * step);
+        EXPECT_EQ(layout->paragraphsLaidOut(), before) << "step " << step;
+    }
+    cairo_surface_destroy(surface);
 }
 
 TEST_F(ArticleReaderTest, ATextThatFitsMovesOnNeitherControl) {

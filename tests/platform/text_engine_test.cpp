@@ -23,6 +23,7 @@
 #include "platform/engine.h"
 #include "platform/font_registry.h"
 #include "platform/text_engine.h"
+#include "tests/content_fault.h"
 #include "views/content_error.h"
 
 // Under LeakSanitizer: Pango loads fontconfig's default configuration once per process (FcInit),
@@ -636,16 +637,6 @@ protected:
                      "files": ["fonts/Amiri-Regular.ttf", "fonts/Broken.ttf"]}]})";
     }
     ~FontFileFaultTest() override { std::filesystem::remove_all(folder); }
-
-    // The message of the ContentError `action` throws; empty when it throws none.
-    static std::string contentFault(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const ContentError& e) {
-            return e.what();
-        }
-        return "";
-    }
 
     const std::string amiri = std::string(BODYGUIDE_BUILT_CONTENT) + "/fonts/Amiri-Regular.ttf";
     // A folder of the test's own: tests run side by side.

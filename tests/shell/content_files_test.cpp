@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <fstream>
 #include <string_view>
 
 #include "articles/article_reader.h"
@@ -15,7 +16,9 @@
 #include "sections/drag_tables.h"
 #include "sections/reference_pages.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/content_fault.h"
 #include "views/content_error.h"
+#include "views/fields.h"
 
 namespace bodyguide::testing {
 namespace {
@@ -163,6 +166,74 @@ TEST(ContentFileKinds, AContentFileThatIsNoRegularFileStopsTheStartWithItsName) 
         }
     }
     fs::remove_all(content);
+}
+
+}  // namespace
+}  // namespace bodyguide::testing
+
+namespace bodyguide::testing {
+namespace {
+
+// The program reads articles, tables and exercise sets as they are first shown: a file that went
+// bad after the content check does not stop the start, and stops the run with the content error
+// naming it when its object is first shown, as the start stops when every file is read at once.
+class FilesReadWhenShown : public ::testing::Test {
+protected:
+    FilesReadWhenShown() {
+        fs::remove_all(folder);
+        fs::copy(BODYGUIDE_BUILT_CONTENT, folder, fs::copy_options::recursive);
+        std::ofstream(folder + "/articles/article-07.json", std::ios::trunc) << R"({"paragraphs": [{"text": "عنوان"}]})";
+        std::ofstream(folder + "/sections/calories/table-04.json", std::ios::trunc) << "{";
+    }
+    ~FilesReadWhenShown() override { fs::remove_all(folder); }
+
+    ApplicationOptions options(bool whenShown) {
+        ApplicationOptions o = testOptions();
+        o.contentDir = folder;
+        o.readFilesWhenShown = whenShown;
+        return o;
+    }
+    static void tap(Application& app, const std::string& name) {
+        Node* node = app.stage().find(name);
+        ASSERT_NE(node, nullptr) << name << " is not shown";
+        app.stage().deliver(*node, Event{.kind = EventKind::Tap, .source = node});
+    }
+    // The main menu, then the entry that leads to the section.
+    static void toSection(Application& app, const std::string& entry) {
+        for (int i = 0; i < 49; ++i) app.stage().tick();
+        app.main().goToPage(screen::mainMenu);
+        tap(app, entry);
+        app.stage().tick();
+    }
+
+    const std::string folder = (fs::path(::testing::TempDir()) / "files-read-when-shown").string();
+};
+
+TEST_F(FilesReadWhenShown, ABadFileStopsTheRunWhenItsObjectIsFirstShown) {
+    const std::string article = folder + "/articles/article-07.json: /paragraphs/0: missing field \"last\"";
+    const std::string table = folder + "/sections/calories/table-04.json";
+    EXPECT_NE(contentFault([&] { Application eager(options(false)); }), "") << "read at once, a bad file stops the start";
+
+    for (const char* entry : {"maalomat12", "maalomat7"}) {
+        Application app(options(true));
+        toSection(app, "mailn6");
+        tap(app, "ehm8");
+        const std::string fault = contentFault([&] { tap(app, entry); });
+        if (std::string(entry) == "maalomat12") {  // a sound article on the same menu page opens
+            EXPECT_EQ(fault, "");
+            EXPECT_GT(app.main().findAs<ScrollTextView>("tg1")->block().paragraphs.size(), 1u);
+        } else {
+            EXPECT_EQ(fault.rfind(article, 0), 0u) << fault;
+            EXPECT_NE(fault.find("(named at " + folder + "/articles/reader.json: /objects/"), std::string::npos) << fault;
+        }
+    }
+
+    Application tables(options(true));
+    toSection(tables, "mailn8");
+    tap(tables, "sarat3");
+    EXPECT_EQ(tables.main().currentPage(), screen::calorieTable) << "a sound table next to the bad one opens";
+    tap(tables, "back64");
+    EXPECT_EQ(contentFault([&] { tap(tables, "sarat4"); }).rfind(table, 0), 0u);
 }
 
 }  // namespace
