@@ -180,7 +180,7 @@ Spot spotOf(const Body& b, const std::string& name) {
     if (name == "toes") return {(side ? b.points.at("left-toe") : (b.points.at("left-toe") + b.points.at("right-toe")) * 0.5) - Vec{0, width::foot * 0.4}, {0, -1}, 0};  // the tips, on a step's edge
     if (name == "hands") return {side ? b.points.at("left-hand") : (b.points.at("left-hand") + b.points.at("right-hand")) * 0.5, {0, 1}, 0};
     if (name == "left-hand" || name == "right-hand") return {b.points.at(name), {0, 1}, 0};
-    if (name == "seat") return {pelvis + dir(b.lean + 180) * torsoHipRadius(b.view), dir(b.lean + 180), 0};
+    if (name == "seat") return {pelvis + Vec{0, -torsoHipRadius(b.view)}, dir(b.lean + 180), 0};  // the hip disc rests on its lowest point
     if (name == "back") return {mid + (side ? back * (width::chestDepth / 2) : Vec{}), back, 0};
     if (name == "upper-back") return {shoulders - dir(trunk) * 6 + back * (width::chestDepth / 2), back, 0};
     if (name == "front") return {mid + front * (width::chestDepth / 2), front, 0};

@@ -225,6 +225,17 @@ TEST(FigureRecords, AStandingFigureRestsOnWhatCarriesIt) {
     EXPECT_GT(r.at("left-heel").y, r.at("left-toe").y + 8);
 }
 
+TEST(FigureRecords, ASeatedFigureRestsOnItsHipsAsItLeansBack) {
+    // A curl-up on the floor: the hips sit on the floor whether the trunk lies nearly flat or has
+    // come up, instead of sinking into it as the trunk tilts back.
+    auto curl = solved(R"({"posture": "seated", "view": "side", "muscle": "abdominals",
+      "equipment": [{"kind": "mat"}], "contacts": [{"part": "seat", "on": "mat.top"}, {"part": "feet", "on": "floor"}],
+      "start": {"lean": -85, "angles": {"hip": 40, "knee": 90, "shoulder": 30}}, "end": {"lean": -40, "angles": {"hip": 85, "knee": 90, "shoulder": 50}}})");
+    const double start = curl->solved.start.points.at("pelvis").y, end = curl->solved.end.points.at("pelvis").y;
+    EXPECT_NEAR(start, end, 0.01);
+    EXPECT_GT(start, 5);
+}
+
 TEST(FigureRecords, TheShoulderGirdleShrugsAndTheArmCrossesTheChest) {
     // A shrug lifts the shoulders, the straight arms and the pad resting on a shoulder; the head
     // stays where it was.
