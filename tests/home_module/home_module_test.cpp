@@ -226,7 +226,8 @@ TEST(HomeModuleContent, EveryDescriptionKeepsItsSetsLength) {
     } sets[] = {{1, 63, 120}, {2, 66, 140}, {3, 74, 123}, {4, 50, 111}, {6, 60, 112}, {7, 57, 131}};
     for (const auto& row : sets) {
         SCOPED_TRACE("rtt" + std::to_string(row.set));
-        for (const auto& b : readJson("rtt" + std::to_string(row.set) + ".json")["blocks"]) {
+        const nlohmann::json set = readJson("rtt" + std::to_string(row.set) + ".json");
+        for (const auto& b : set["blocks"]) {
             if (b["kind"] != "description") continue;
             std::string text;
             if (b.contains("text")) {
