@@ -144,6 +144,13 @@ void FigurePainter::paint(cairo_t* cr, const FigureRecord& record, double width,
     cairo_restore(cr);
 }
 
+Area FigurePainter::keptArea(double width, double height) {
+    constexpr double room = 6;
+    const Area area = figureArea(width, height);
+    const double left = std::floor(area.x - room), top = std::floor(area.y - room);
+    return {left, top, std::ceil(area.x + area.width + room) - left, std::ceil(area.y + area.height + room) - top};
+}
+
 FigurePainter::Key FigurePainter::keyOf(const FigureRecord& record, double width, double height, double deviceScale) {
     return {&record, static_cast<int>(std::lround(width * 4)), static_cast<int>(std::lround(height * 4)),
             static_cast<int>(std::lround(deviceScale * 1000))};
@@ -154,11 +161,15 @@ cairo_surface_t* FigurePainter::surface(const std::shared_ptr<const FigureRecord
     const Key key = keyOf(*record, width, height, deviceScale);
     auto it = drawn_.find(key);
     if (it != drawn_.end()) return it->second.surface;
-    const int w = std::max(1, static_cast<int>(std::ceil(width * deviceScale)));
-    const int h = std::max(1, static_cast<int>(std::ceil(height * deviceScale)));
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    const Area kept = keptArea(width, height);
+    const int w = std::max(1, static_cast<int>(std::ceil(kept.width * deviceScale)));
+    const int h = std::max(1, static_cast<int>(std::ceil(kept.height * deviceScale)));
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, cardRed, cardGreen, cardBlue);
+    cairo_paint(cr);
     cairo_scale(cr, deviceScale, deviceScale);
+    cairo_translate(cr, -kept.x, -kept.y);
     paint(cr, *record, width, height);
     cairo_destroy(cr);
     drawn_[key] = {record, s};

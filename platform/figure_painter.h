@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "figures/figure_record.h"
+#include "figures/solver.h"
 
 namespace bodyguide {
 
@@ -24,8 +25,9 @@ public:
     FigurePainter(const FigurePainter&) = delete;
     FigurePainter& operator=(const FigurePainter&) = delete;
 
-    // The figure drawn at `deviceScale` device pixels per stage unit into a `width` x `height`
-    // box; owned by the painter.
+    // The figure drawn at `deviceScale` device pixels per stage unit for a `width` x `height`
+    // box: the part of the box that `keptArea` gives, opaque on the card's colour, so showing it
+    // is a plain copy; owned by the painter.
     cairo_surface_t* surface(const std::shared_ptr<const figures::FigureRecord>& record, double width, double height,
                              double deviceScale);
     bool isDrawn(const figures::FigureRecord& record, double width, double height, double deviceScale) const {
@@ -33,6 +35,11 @@ public:
     }
     // Paints the figure into `cr` with the box's top left at the origin, in stage units.
     static void paint(cairo_t* cr, const figures::FigureRecord& record, double width, double height);
+    // Where the kept drawing stands in the box: the figure's area with a little room for the
+    // arrow's head, in whole stage units, clear of the card's rounded corners and its caption.
+    static figures::Area keptArea(double width, double height);
+    // The card's colour, which the kept drawing is painted on.
+    static constexpr double cardRed = 0.93, cardGreen = 0.91, cardBlue = 0.97;
 
 private:
     using Key = std::tuple<const figures::FigureRecord*, int, int, int>;

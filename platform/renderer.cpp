@@ -301,7 +301,7 @@ void Renderer::drawPicture(cairo_t* cr, const PictureFace& face, const Rect& box
 // The picture card both figures and placeholders are drawn on.
 void Renderer::drawCard(cairo_t* cr, const Rect& card) {
     roundedRect(cr, card, 10);
-    cairo_set_source_rgb(cr, 0.93, 0.91, 0.97);
+    cairo_set_source_rgb(cr, FigurePainter::cardRed, FigurePainter::cardGreen, FigurePainter::cardBlue);
     cairo_fill_preserve(cr);
     cairo_set_source_rgb(cr, 0.72, 0.67, 0.82);
     cairo_set_line_width(cr, 1.5);
@@ -316,7 +316,8 @@ void Renderer::drawFigure(cairo_t* cr, const PictureFace& face, const Rect& box)
     cairo_user_to_device_distance(cr, &scale, &unused);
     cairo_save(cr);
     drawCard(cr, card);
-    blit(cr, figures_.surface(face.figure, box.width, box.height, scale), box.x, box.y, scale);
+    const figures::Area kept = FigurePainter::keptArea(box.width, box.height);
+    blit(cr, figures_.surface(face.figure, box.width, box.height, scale), box.x + kept.x, box.y + kept.y, scale);
     if (!face.caption.empty()) {
         const figures::Area area = figures::figureArea(box.width, box.height);
         const double top = area.y + area.height + area.y * 0.5;
