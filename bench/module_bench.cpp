@@ -1,11 +1,16 @@
-// The home-exercise module through the host: its result taken to the first frame of its menu, and
-// a page change of its longest set with the frame.
+// The home-exercise module through the host: its result taken to the first frame of its menu, a
+// page change of its longest set with the frame, and the same page change with the set's figures
+// against a copy of the module whose pictures have no records (placeholders), in one run.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "bench/bench_app.h"
 #include "views/module_container.h"
@@ -48,6 +53,52 @@ void SetPageChange(benchmark::State& state) {
     }
 }
 BENCHMARK(SetPageChange)->Name("Module/SetPageChangeAndFrame")->Unit(benchmark::kMillisecond);
+
+// A copy of the module file and its package beside it in a folder of its own, the sets' figure
+// records taken out: every picture is a placeholder card.
+std::string moduleWithoutFigures() {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "bodyguide-bench-placeholders";
+    const fs::path from = fs::path(BODYGUIDE_MODULE_FOLDER);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(from / "123.so", folder / "123.so");
+    fs::copy(from / "123", folder / "123", fs::copy_options::recursive);
+    for (const auto& entry : fs::directory_iterator(folder / "123")) {
+        if (entry.path().filename().string().rfind("rtt", 0) != 0) continue;
+        std::ifstream in(entry.path());
+        nlohmann::json set = nlohmann::json::parse(in);
+        in.close();
+        for (auto& picture : set["pictures"]) picture.erase("figure");
+        std::ofstream(entry.path(), std::ios::trunc) << set.dump();
+    }
+    return folder.string();
+}
+
+// Arg 0: the abdominal set's pages as placeholders; 1: with their figures, the spare time between
+// changes (outside the timing) drawing the figures of the pages beside the one shown, as the
+// window's idle ticks do.
+void SetPageChangeWithFigures(benchmark::State& state) {
+    const bool figures = state.range(0) == 1;
+    static const std::string placeholders = moduleWithoutFigures();
+    BenchApp host(figures ? BODYGUIDE_MODULE_FOLDER : placeholders);
+    host.tap("mailn9");
+    host.app.modules().finishLoads();
+    host.tap("wwe7");
+    host.frame();
+    PagedView& set = *host.app.main().findAs<PagedView>("rtt7");
+    int page = 1;
+    for (auto _ : state) {
+        page = page % set.pageCount() + 1;
+        set.goToPage(page);
+        host.frame();
+        state.PauseTiming();
+        while (host.app.renderer().drawAhead(host.stage())) {
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(SetPageChangeWithFigures)->Name("Module/SetPageChange")->ArgName("figures")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bodyguide
