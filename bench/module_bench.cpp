@@ -38,19 +38,28 @@ void ShowMenu(benchmark::State& state) {
 }
 BENCHMARK(ShowMenu)->Name("Module/ShowMenu")->Unit(benchmark::kMillisecond);
 
-void SetPageChange(benchmark::State& state) {
-    Host host;
-    host.tap("mailn9");
-    host.app.modules().finishLoads();
-    host.tap("wwe7");
-    host.frame();
-    PagedView& set = *host.app.main().findAs<PagedView>("rtt7");
-    int page = 1;
-    for (auto _ : state) {
-        page = page % set.pageCount() + 1;
-        set.goToPage(page);
+// The module's abdominal set shown, from a module folder, and paged one page on with each frame.
+struct AbdominalSet {
+    explicit AbdominalSet(const std::string& moduleFolder) : host(moduleFolder) {
+        host.tap("mailn9");
+        host.app.modules().finishLoads();
+        host.tap("wwe7");
+        host.frame();
+        set = host.app.main().findAs<PagedView>("rtt7");
+    }
+    void nextPage() {
+        page = page % set->pageCount() + 1;
+        set->goToPage(page);
         host.frame();
     }
+    BenchApp host;
+    PagedView* set = nullptr;
+    int page = 1;
+};
+
+void SetPageChange(benchmark::State& state) {
+    AbdominalSet shown(BODYGUIDE_MODULE_FOLDER);
+    for (auto _ : state) shown.nextPage();
 }
 BENCHMARK(SetPageChange)->Name("Module/SetPageChangeAndFrame")->Unit(benchmark::kMillisecond);
 
@@ -81,19 +90,11 @@ std::string moduleWithoutFigures() {
 void SetPageChangeWithFigures(benchmark::State& state) {
     const bool figures = state.range(0) == 1;
     static const std::string placeholders = moduleWithoutFigures();
-    BenchApp host(figures ? BODYGUIDE_MODULE_FOLDER : placeholders);
-    host.tap("mailn9");
-    host.app.modules().finishLoads();
-    host.tap("wwe7");
-    host.frame();
-    PagedView& set = *host.app.main().findAs<PagedView>("rtt7");
-    int page = 1;
+    AbdominalSet shown(figures ? BODYGUIDE_MODULE_FOLDER : placeholders);
     for (auto _ : state) {
-        page = page % set.pageCount() + 1;
-        set.goToPage(page);
-        host.frame();
+        shown.nextPage();
         state.PauseTiming();
-        while (host.app.renderer().drawAhead(host.stage())) {
+        while (shown.host.app.renderer().drawAhead(shown.host.stage())) {
         }
         state.ResumeTiming();
     }
