@@ -72,6 +72,23 @@ TEST_F(HomeModuleTest, EverySetPagesToItsEndsAndBackToTheMenu) {
     }
 }
 
+TEST_F(HomeModuleTest, EveryPageShowsItsPictureAsAFigure) {
+    PagedView& module = open();
+    for (int k = 1; k <= 7; ++k) {
+        const std::string n = std::to_string(k);
+        tap("wwe" + n);
+        PagedView& set = get("rtt" + n);
+        for (int page = 1; page <= set.pageCount(); ++page, tap("next" + n)) {
+            SCOPED_TRACE("rtt" + n + " page " + std::to_string(page));
+            const nlohmann::json pictures = describeState(stage, {})["pictures"];
+            ASSERT_EQ(pictures.size(), 1u);
+            EXPECT_EQ(pictures[0]["drawn"], "figure");
+        }
+        tap("back" + n);
+        ASSERT_EQ(module.currentPage(), 1);
+    }
+}
+
 TEST_F(HomeModuleTest, RepeatedVisitsLeaveOneTapActingOnce) {
     PagedView& module = open();
     for (int i = 0; i < 10; ++i) {

@@ -107,6 +107,30 @@ TEST_F(MainViewTest, EverySetPagesToItsEndsThroughItsScreenAndStartsAfreshOnRetu
     }
 }
 
+// Every exercise page and every warm-up page shows its pictures drawn from figures. The one page
+// still drawn as a placeholder card, the lying cable adduction of the thighs set, shows a movement
+// the side and front views cannot (the legs closing above the body).
+TEST_F(MainViewTest, EveryExercisePageAndTheWarmUpShowTheirPicturesAsFigures) {
+    std::vector<std::string> placeholders;
+    auto look = [&](const std::string& where) {
+        const nlohmann::json pictures = describeState(stage, {})["pictures"];
+        EXPECT_FALSE(pictures.empty()) << where << " shows no picture";
+        for (const auto& picture : pictures)
+            if (picture["drawn"] != "figure") placeholders.push_back(where);
+    };
+    for (int k = 1; k <= 17; ++k) {
+        const std::string n = std::to_string(k);
+        main().goToPage(3);
+        tap("b" + n);
+        PagedView& set = get("call" + n);
+        for (int page = 1; page <= set.pageCount(); ++page, tap("next" + n)) look("call" + n + " page " + std::to_string(page));
+    }
+    main().goToPage(2);
+    tap("mailn1");
+    for (int page = 1; page <= 9; ++page, tap("ehm1")) look("warm-up page " + std::to_string(page));
+    EXPECT_THAT(placeholders, ::testing::ElementsAre("call17 page 13"));
+}
+
 TEST_F(MainViewTest, TheOverlaysOpenOneTickAfterEntryAndFlip) {
     for (const auto& [entry, overlay, toggle] :
          {std::tuple{"mailn6", "vie3", "tagz3"}, std::tuple{"mailn5", "vie4", "tagz4"}}) {
