@@ -145,10 +145,9 @@ void FigurePainter::paint(cairo_t* cr, const FigureRecord& record, double width,
 }
 
 Area FigurePainter::keptArea(double width, double height) {
-    constexpr double room = 6;
-    const Area area = figureArea(width, height);
-    const double left = std::floor(area.x - room), top = std::floor(area.y - room);
-    return {left, top, std::ceil(area.x + area.width + room) - left, std::ceil(area.y + area.height + room) - top};
+    // The card is inset 1 with corners of radius 10: a rectangle inset 6 lies wholly inside it.
+    constexpr double inset = 6;
+    return {inset, inset, std::max(std::floor(width - 2 * inset), 1.0), std::max(std::floor(height - 2 * inset), 1.0)};
 }
 
 FigurePainter::Key FigurePainter::keyOf(const FigureRecord& record, double width, double height, double deviceScale) {
@@ -157,7 +156,7 @@ FigurePainter::Key FigurePainter::keyOf(const FigureRecord& record, double width
 }
 
 cairo_surface_t* FigurePainter::surface(const std::shared_ptr<const FigureRecord>& record, double width, double height,
-                                        double deviceScale) {
+                                        double deviceScale, const std::function<void(cairo_t*)>& paintOver) {
     const Key key = keyOf(*record, width, height, deviceScale);
     auto it = drawn_.find(key);
     if (it != drawn_.end()) return it->second.surface;
@@ -171,6 +170,7 @@ cairo_surface_t* FigurePainter::surface(const std::shared_ptr<const FigureRecord
     cairo_scale(cr, deviceScale, deviceScale);
     cairo_translate(cr, -kept.x, -kept.y);
     paint(cr, *record, width, height);
+    if (paintOver) paintOver(cr);
     cairo_destroy(cr);
     drawn_[key] = {record, s};
     return s;

@@ -9,6 +9,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -28,15 +29,17 @@ public:
     // The figure drawn at `deviceScale` device pixels per stage unit for a `width` x `height`
     // box: the part of the box that `keptArea` gives, opaque on the card's colour, so showing it
     // is a plain copy; owned by the painter.
+    // `paintOver`, given, paints what the drawing keeps beside the figure (its caption), in the
+    // box's stage units, when the drawing is first made.
     cairo_surface_t* surface(const std::shared_ptr<const figures::FigureRecord>& record, double width, double height,
-                             double deviceScale);
+                             double deviceScale, const std::function<void(cairo_t*)>& paintOver = {});
     bool isDrawn(const figures::FigureRecord& record, double width, double height, double deviceScale) const {
         return drawn_.count(keyOf(record, width, height, deviceScale)) > 0;
     }
     // Paints the figure into `cr` with the box's top left at the origin, in stage units.
     static void paint(cairo_t* cr, const figures::FigureRecord& record, double width, double height);
-    // Where the kept drawing stands in the box: the figure's area with a little room for the
-    // arrow's head, in whole stage units, clear of the card's rounded corners and its caption.
+    // Where the kept drawing stands in the box: the card's inside, in whole stage units, clear of
+    // its border and of the rounded corners' outside.
     static figures::Area keptArea(double width, double height);
     // The card's colour, which the kept drawing is painted on.
     static constexpr double cardRed = 0.93, cardGreen = 0.91, cardBlue = 0.97;

@@ -143,7 +143,7 @@ bool Renderer::drawAhead(const Stage& stage) {
     const PictureSpec* next = figureAhead(*stage.root(), [&](const PictureSpec& p) {
         return figures_.isDrawn(*p.face.figure, p.width, p.height, lastScale_);
     });
-    if (next) figures_.surface(next->face.figure, next->width, next->height, lastScale_);
+    if (next) figureSurface(next->face, next->width, next->height, lastScale_);
     return next != nullptr;
 }
 
@@ -308,7 +308,8 @@ void Renderer::drawCard(cairo_t* cr, const Rect& card) {
     cairo_stroke(cr);
 }
 
-// A figure drawn from its record, kept at the device scale, with its caption in the band below.
+// A figure drawn from its record, kept at the device scale with its caption in the band below:
+// showing it again is the card's outline and one copy.
 void Renderer::drawFigure(cairo_t* cr, const PictureFace& face, const Rect& box) {
     Rect card{box.x + 1, box.y + 1, box.width - 2, box.height - 2};
     if (card.width <= 0 || card.height <= 0) return;
@@ -317,16 +318,20 @@ void Renderer::drawFigure(cairo_t* cr, const PictureFace& face, const Rect& box)
     cairo_save(cr);
     drawCard(cr, card);
     const figures::Area kept = FigurePainter::keptArea(box.width, box.height);
-    blit(cr, figures_.surface(face.figure, box.width, box.height, scale), box.x + kept.x, box.y + kept.y, scale);
-    if (!face.caption.empty()) {
-        const figures::Area area = figures::figureArea(box.width, box.height);
-        const double top = area.y + area.height + area.y * 0.5;
-        Rect textBox{card.x + 6, box.y + top, card.width - 12, box.height - top - 6};
-        TextBlock block = captionBlock(face.caption, textBox);
-        block.paragraphs[0].runs[0].size = static_cast<int>(std::clamp(box.width / 13, 10.0, 20.0));
-        drawCaption(cr, block, textBox.x, textBox.y);
-    }
+    blit(cr, figureSurface(face, box.width, box.height, scale), box.x + kept.x, box.y + kept.y, scale);
     cairo_restore(cr);
+}
+
+cairo_surface_t* Renderer::figureSurface(const PictureFace& face, double width, double height, double scale) {
+    return figures_.surface(face.figure, width, height, scale, [&](cairo_t* cr) {
+        if (face.caption.empty()) return;
+        const figures::Area area = figures::figureArea(width, height);
+        const double top = area.y + area.height + area.y * 0.5;
+        Rect textBox{7, top, width - 14, height - top - 6};
+        TextBlock block = captionBlock(face.caption, textBox);
+        block.paragraphs[0].runs[0].size = static_cast<int>(std::clamp(width / 13, 10.0, 20.0));
+        drawCaption(cr, block, textBox.x, textBox.y);
+    });
 }
 
 void Renderer::drawPlaceholder(cairo_t* cr, const std::string& caption, const Rect& box) {

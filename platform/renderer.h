@@ -92,6 +92,7 @@ private:
     void drawPlaceholder(cairo_t* cr, const std::string& caption, const Rect& box);
     void drawCard(cairo_t* cr, const Rect& card);
     void drawFigure(cairo_t* cr, const PictureFace& face, const Rect& box);
+    cairo_surface_t* figureSurface(const PictureFace& face, double width, double height, double scale);
     // A drag panel's table from data: drawn in tiles at the device scale as they come into view,
     // kept with the panel, so a drag only shifts what is drawn.
     void drawTable(cairo_t* cr, DragPanel& panel);
