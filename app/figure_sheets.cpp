@@ -29,7 +29,7 @@ void drawCard(cairo_t* cr, const PictureSpec& picture, Engine& engine, double x,
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rectangle(cr, 0, 0, picture.width, picture.height);
-    cairo_set_source_rgb(cr, 0.93, 0.91, 0.97);
+    cairo_set_source_rgb(cr, FigurePainter::cardRed, FigurePainter::cardGreen, FigurePainter::cardBlue);
     cairo_fill(cr);
     if (picture.face.figure) FigurePainter::paint(cr, *picture.face.figure, picture.width, picture.height);
     cairo_set_source_rgb(cr, 0.2, 0.1, 0.3);
@@ -127,7 +127,6 @@ int main(int argc, char** argv) {
     }
     try {
         Engine engine(argv[1], 30);
-        engine.fonts.registerFont("Font3_12");
         // The module's sets are read against the module's own package: its fonts and font map.
         std::map<std::string, std::unique_ptr<Engine>> packages;
         auto engineFor = [&](const std::string& file) -> Engine& {

@@ -121,8 +121,7 @@ int runWindow(ApplicationOptions settings, std::chrono::steady_clock::time_point
     }
     window.run([&app] {
         app.modules().deliverResults();
-        app.engine().text.layOutAhead();  // spare time between frames
-        app.engine().renderer.drawAhead(app.stage());
+        app.engine().useSpareTime();
     });
     return 0;
 }

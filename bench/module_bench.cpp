@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/bench_app.h"
+#include "platform/module_loader.h"
 #include "views/module_container.h"
 #include "views/paged_view.h"
 
@@ -71,9 +72,10 @@ std::string moduleWithoutFigures() {
     const fs::path from = fs::path(BODYGUIDE_MODULE_FOLDER);
     fs::remove_all(folder);
     fs::create_directories(folder);
-    fs::copy_file(from / "123.so", folder / "123.so");
-    fs::copy(from / "123", folder / "123", fs::copy_options::recursive);
-    for (const auto& entry : fs::directory_iterator(folder / "123")) {
+    const fs::path package = fs::path(modulePackageFolder(folder.string(), BODYGUIDE_MODULE_FILE));
+    fs::copy_file(from / BODYGUIDE_MODULE_FILE, folder / BODYGUIDE_MODULE_FILE);
+    fs::copy(modulePackageFolder(from.string(), BODYGUIDE_MODULE_FILE), package, fs::copy_options::recursive);
+    for (const auto& entry : fs::directory_iterator(package)) {
         if (entry.path().filename().string().rfind("rtt", 0) != 0) continue;
         std::ifstream in(entry.path());
         nlohmann::json set = nlohmann::json::parse(in);

@@ -33,7 +33,6 @@ struct Contact {
 
 struct Moment {
     std::map<std::string, double> angles;  // joint name (maybe side-prefixed) -> degrees
-    std::map<std::string, std::string> anglesAt;
     double lean = 0;                        // the pelvis from vertical, + forward (side) / toward the left (front)
     std::vector<Contact> contacts;          // in addition to the record's own
 };

@@ -59,7 +59,7 @@ std::vector<Contact> readContacts(const JsonReader& list) {
     return out;
 }
 
-Moment readMoment(const JsonReader& m, const std::string& root) {
+Moment readMoment(const JsonReader& m) {
     m.expectObject();
     Moment out;
     if (auto angles = m.optionalField("angles")) {
@@ -73,7 +73,6 @@ Moment readMoment(const JsonReader& m, const std::string& root) {
     }
     if (auto lean = m.optionalField("lean")) out.lean = measure(*lean);
     if (auto contacts = m.optionalField("contacts")) out.contacts = readContacts(*contacts);
-    (void)root;
     return out;
 }
 
@@ -129,8 +128,8 @@ std::shared_ptr<FigureRecord> readFigure(const JsonReader& r, int page) {
             }
         }
         if (auto contacts = r.optionalField("contacts")) record->contacts = readContacts(*contacts);
-        record->start = readMoment(r.field("start"), "/start");
-        record->end = readMoment(r.field("end"), "/end");
+        record->start = readMoment(r.field("start"));
+        record->end = readMoment(r.field("end"));
         if (auto moving = r.optionalField("moving")) record->moving = oneOf(*moving, jointPoints(), "joint point");
         r.rejectUnknownKeys();
         for (Contact& c : record->contacts) c.field = c.field.substr(r.path().size());

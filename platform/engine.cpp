@@ -18,10 +18,7 @@ Engine::Engine(const std::string& contentDir, int tickRate)
     installFigureReader(loader);  // pictures in scene files may be drawn from figure records
     fonts.checkFiles();  // a font file that cannot be read stops the run here, before anything starts
     stage.setTextMeasure(&text);
-    driver.setAfterTick([this] {
-        text.layOutAhead();
-        renderer.drawAhead(stage);
-    });
+    driver.setAfterTick([this] { useSpareTime(); });
 }
 
 }  // namespace bodyguide

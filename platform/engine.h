@@ -26,6 +26,12 @@ struct Engine {
     // a font file it lists that cannot be read, is a ContentError.
     Engine(const std::string& contentDir, int tickRate);
     Engine(const Engine&) = delete;
+    // Spare time between frames: the rest of a partly laid-out text, the figures of the pages
+    // beside the one shown.
+    void useSpareTime() {
+        text.layOutAhead();
+        renderer.drawAhead(stage);
+    }
     Engine& operator=(const Engine&) = delete;
 
     std::string content;

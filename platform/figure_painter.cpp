@@ -32,8 +32,6 @@ Rgb colourOf(Tone tone) {
 }
 constexpr Rgb arrowColour = hex(0x5a4a78);
 
-using Mapping = Placement;
-
 void capsulePath(cairo_t* cr, double ax, double ay, double ra, double bx, double by, double rb) {
     const double dx = bx - ax, dy = by - ay, d = std::hypot(dx, dy);
     cairo_new_sub_path(cr);
@@ -48,7 +46,7 @@ void capsulePath(cairo_t* cr, double ax, double ay, double ra, double bx, double
     cairo_close_path(cr);
 }
 
-void drawShape(cairo_t* cr, const Mapping& m, const Shape& s) {
+void drawShape(cairo_t* cr, const Placement& m, const Shape& s) {
     const Rgb c = colourOf(s.tone);
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
     cairo_new_path(cr);
@@ -76,7 +74,7 @@ void drawShape(cairo_t* cr, const Mapping& m, const Shape& s) {
 }
 
 // Far side first, then the middle (trunk and head over the bench they lie on), then the near side.
-void drawLayered(cairo_t* cr, const Mapping& m, const std::vector<Shape>* fixed, const Pose& pose) {
+void drawLayered(cairo_t* cr, const Placement& m, const std::vector<Shape>* fixed, const Pose& pose) {
     auto pass = [&](Layer layer, std::initializer_list<const std::vector<Shape>*> lists) {
         for (const std::vector<Shape>* list : lists)
             if (list)
@@ -88,7 +86,7 @@ void drawLayered(cairo_t* cr, const Mapping& m, const std::vector<Shape>* fixed,
     pass(Layer::Near, {&pose.body, fixed, &pose.equipment});
 }
 
-void drawArrow(cairo_t* cr, const Mapping& m, const std::vector<Vec>& path, double unit) {
+void drawArrow(cairo_t* cr, const Placement& m, const std::vector<Vec>& path, double unit) {
     if (path.size() < 2) return;
     cairo_set_source_rgb(cr, arrowColour.r, arrowColour.g, arrowColour.b);
     cairo_set_line_width(cr, unit * 2.2);
@@ -115,7 +113,7 @@ FigurePainter::~FigurePainter() {
 
 void FigurePainter::paint(cairo_t* cr, const FigureRecord& record, double width, double height) {
     const SolvedFigure& f = record.solved;
-    const Mapping m = placeIn(record, width, height);
+    const Placement m = placeIn(record, width, height);
     const double unit = std::clamp(width / 236, 0.6, 2.0);
     cairo_save(cr);
     const Rgb floor = colourOf(Tone::Floor);
@@ -158,8 +156,10 @@ FigurePainter::Key FigurePainter::keyOf(const FigureRecord& record, double width
 cairo_surface_t* FigurePainter::surface(const std::shared_ptr<const FigureRecord>& record, double width, double height,
                                         double deviceScale, const std::function<void(cairo_t*)>& paintOver) {
     const Key key = keyOf(*record, width, height, deviceScale);
-    auto it = drawn_.find(key);
-    if (it != drawn_.end()) return it->second.surface;
+    if (auto it = drawn_.find(key); it != drawn_.end()) {
+        order_.splice(order_.end(), order_, it->second.used);
+        return it->second.surface;
+    }
     const Area kept = keptArea(width, height);
     const int w = std::max(1, static_cast<int>(std::ceil(kept.width * deviceScale)));
     const int h = std::max(1, static_cast<int>(std::ceil(kept.height * deviceScale)));
@@ -172,8 +172,24 @@ cairo_surface_t* FigurePainter::surface(const std::shared_ptr<const FigureRecord
     paint(cr, *record, width, height);
     if (paintOver) paintOver(cr);
     cairo_destroy(cr);
-    drawn_[key] = {record, s};
+    keep(key, record, s);
     return s;
+}
+
+static std::size_t surfaceBytes(cairo_surface_t* s) {
+    return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) * static_cast<std::size_t>(cairo_image_surface_get_height(s));
+}
+
+void FigurePainter::keep(const Key& key, const std::shared_ptr<const FigureRecord>& record, cairo_surface_t* surface) {
+    drawn_[key] = {record, surface, order_.insert(order_.end(), key)};
+    bytes_ += surfaceBytes(surface);
+    while (bytes_ > bytesLimit && order_.size() > 1) {
+        auto oldest = drawn_.find(order_.front());
+        bytes_ -= surfaceBytes(oldest->second.surface);
+        cairo_surface_destroy(oldest->second.surface);
+        drawn_.erase(oldest);
+        order_.pop_front();
+    }
 }
 
 }  // namespace bodyguide

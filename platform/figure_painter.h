@@ -9,7 +9,9 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -50,8 +52,15 @@ private:
     struct Drawn {
         std::shared_ptr<const figures::FigureRecord> record;  // keeps the key's record alive
         cairo_surface_t* surface = nullptr;
+        std::list<Key>::iterator used;  // its place in the order of use
     };
+    // Kept drawings are bounded in bytes, the least recently shown going first: a reader who
+    // pages through every set does not keep every figure.
+    static constexpr std::size_t bytesLimit = 32u << 20;
+    void keep(const Key& key, const std::shared_ptr<const figures::FigureRecord>& record, cairo_surface_t* surface);
     std::map<Key, Drawn> drawn_;
+    std::list<Key> order_;  // least recently used first
+    std::size_t bytes_ = 0;
 };
 
 }  // namespace bodyguide

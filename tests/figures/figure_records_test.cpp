@@ -24,7 +24,7 @@ struct Shown {
 };
 
 // Every picture with a record: the gym sets, the module's sets and the warm-up's pictures.
-std::vector<Shown> everyRecord() {
+std::vector<Shown> readEveryRecord() {
     static const FontCatalog catalog = FontCatalog::load(BODYGUIDE_CONTENT "/fonts.json");
     static const FontCatalog moduleCatalog = FontCatalog::load(BODYGUIDE_MODULE_CONTENT "/fonts.json");
     SceneLoader loader(BODYGUIDE_CONTENT, catalog);
@@ -51,8 +51,14 @@ std::vector<Shown> everyRecord() {
     return out;
 }
 
+// Read once: every test walks the same records.
+const std::vector<Shown>& everyRecord() {
+    static const std::vector<Shown> records = readEveryRecord();
+    return records;
+}
+
 TEST(FigureRecords, EveryRecordSolvesWithinTheBodyAndItsBox) {
-    const std::vector<Shown> shown = everyRecord();
+    const std::vector<Shown>& shown = everyRecord();
     for (const Shown& s : shown) {
         SCOPED_TRACE(s.where);
         const FigureRecord& r = *s.record;
