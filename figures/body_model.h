@@ -35,7 +35,9 @@ constexpr double upperArm = of(0.05), forearm = of(0.04), hand = of(0.035);
 constexpr double thigh = of(0.07), shank = of(0.05), foot = of(0.035), neck = of(0.045);
 }  // namespace width
 
-enum class View { Side, Front };
+// Side: the body's forward plane. Front: the figure faces the viewer. End: a figure lying on its
+// back seen from its feet, its legs raised to the vertical; its angles are those of the front view.
+enum class View { Side, Front, End };
 
 // The joints a record may name, each with its range in each view.
 enum class Joint { Neck, Trunk, Shoulder, Elbow, Wrist, Hip, Knee, Ankle, Girdle };

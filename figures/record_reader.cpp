@@ -115,8 +115,8 @@ std::shared_ptr<FigureRecord> readFigure(const JsonReader& r, int page) {
         r.expectObject();
         auto record = std::make_shared<FigureRecord>();
         record->posture = oneOf(r.field("posture"), names(postures()), "posture");
-        const std::string view = oneOf(r.field("view"), {"side", "front"}, "view");
-        record->view = view == "side" ? View::Side : View::Front;
+        const std::string view = oneOf(r.field("view"), {"side", "front", "end"}, "view");
+        record->view = view == "side" ? View::Side : view == "front" ? View::Front : View::End;
         record->muscle = oneOf(r.field("muscle"), figures::muscles(), "muscle");
         if (auto list = r.optionalField("equipment")) {
             for (std::size_t i = 0; i < list->size(); ++i) {

@@ -75,8 +75,10 @@ std::vector<Limb> limbsOf(const Body& b) {
     std::vector<Limb> limbs;
     for (int s = 0; s < 2; ++s) {
         const double sigma = b.view == View::Side ? 1 : (s == 0 ? 1 : -1);
+        // Seen from the feet the raised legs point up, so abduction turns them the other way round.
+        const double legSigma = b.view == View::End ? -sigma : sigma;
         limbs.push_back({true, sides[s], sigma, sigma, 1});
-        limbs.push_back({false, sides[s], sigma, -sigma, b.thighScale});
+        limbs.push_back({false, sides[s], legSigma, -legSigma, b.thighScale});
     }
     return limbs;
 }
@@ -117,8 +119,45 @@ void placeLimb(Body& b, const Limb& limb, Vec root, double ref) {
     }
 }
 
+// The drawn torso's half width at the hips and at the shoulders.
+double torsoHipRadius(View view);
+double torsoTopRadius(View view);
+
+// Seen from the feet: the trunk end on behind the pelvis, the head behind the chest, the arms by
+// the sides on the floor (abduction lays them out along it), the legs raised from the hips.
+// Heights are above the back's lowest point, which lies `endOnDepth` below the pelvis.
+constexpr double endOnDepth = width::chestDepth * 0.45;
+void buildEndOn(Body& b, Vec pelvis) {
+    const Vec floor = pelvis - Vec{0, endOnDepth};
+    b.points.clear();
+    b.points["pelvis"] = pelvis;
+    b.points["shoulders"] = floor + Vec{0, width::chestDepth / 2};
+    b.points["head"] = floor + Vec{0, segment::headRadius};
+    b.headings["trunk"] = b.headings["neck"] = 0;
+    for (const Limb& limb : limbsOf(b)) {
+        const double out = limb.arm ? limb.sigma : -limb.sigma;  // toward the limb's own side
+        if (!limb.arm) {
+            const Vec root = pelvis + Vec{out * segment::hipWidth / 2, 0};
+            b.points[limb.upperJoint()] = root;
+            placeLimb(b, limb, root, 180);
+            continue;
+        }
+        const std::string s = limb.side;
+        const double spread = std::sin(b.angles.at(limb.upperJoint()) * degree);
+        const Vec root = floor + Vec{out * (torsoTopRadius(View::Front) + width::upperArm / 2), width::upperArm / 2};
+        const Vec along{out * spread, 0};
+        b.points[s + "-shoulder"] = root;
+        b.points[s + "-elbow"] = root + along * segment::upperArm;
+        b.points[s + "-wrist"] = b.points[s + "-elbow"] + along * segment::forearm;
+        b.points[s + "-hand"] = b.points[s + "-wrist"] + along * (segment::hand / 2);
+        b.points[s + "-fingers"] = b.points[s + "-wrist"] + along * segment::hand;
+        b.headings[s + "-upper-arm"] = b.headings[s + "-forearm"] = out * 90;
+    }
+}
+
 // Places the whole body from its angles with the pelvis at `pelvis`.
 void build(Body& b, Vec pelvis) {
+    if (b.view == View::End) return buildEndOn(b, pelvis);
     const double trunk = trunkHeading(b);
     b.points.clear();
     b.points["pelvis"] = pelvis;
@@ -165,6 +204,7 @@ Spot spotOf(const Body& b, const std::string& name) {
     const Vec mid = pelvis + dir(trunk) * (segment::trunk * 0.5);
     const bool side = b.view == View::Side;
     const Vec front = dir(trunk + 90), back = dir(trunk - 90);
+    if (b.view == View::End && (name == "back" || name == "upper-back")) return {pelvis - Vec{0, endOnDepth}, {0, -1}, 0};
     // A sole rests on its lowest point: the whole sole when flat, the toes when up on them.
     auto sole = [&](const char* s) {
         const Vec heel = b.points.at(sided(s, "heel")), toe = b.points.at(sided(s, "toe"));
@@ -331,14 +371,27 @@ struct Solver {
         e.placed = true;
     }
 
+    // What the view from the feet can show: a figure on its back, straight limbs, nothing reached for.
+    void checkEndOn(const Body& b, const Moment& m, const std::string& at) {
+        if (posture.name != std::string("lying-back")) throw FigureError("/view", "the end view shows a figure lying on its back");
+        for (const char* joint : {"left-elbow", "right-elbow", "left-knee", "right-knee"})
+            if (std::abs(b.angles.at(joint)) > 0.5)
+                throw FigureError(angleFields.at(joint), "the end view draws the arms and legs straight");
+        std::vector<Contact> contacts = record.contacts;
+        contacts.insert(contacts.end(), m.contacts.begin(), m.contacts.end());
+        for (const Contact& c : contacts)
+            if (!restsOn(c.part, posture.support))
+                throw FigureError(c.field + "/part", "in the end view only the back rests on something (" + at + ")");
+    }
+
     bool heldByHands(const EquipmentItem& item) const { return item.held.find("hand") != std::string::npos; }
 
     Body solveMoment(const Moment& m, const std::string& at) {
         Body b;
         b.view = record.view;
         b.lean = posture.lean + m.lean;
-        const bool front = record.view == View::Front;
-        if (front && posture.frontThigh > 0) b.thighScale = posture.frontThigh;
+        const bool front = record.view != View::Side;
+        if (record.view == View::Front && posture.frontThigh > 0) b.thighScale = posture.frontThigh;
         for (const JointInfo& j : joints()) {
             if (j.paired)
                 for (const char* s : sides) b.angles[sided(s, j.name)] = 0, angleFields[sided(s, j.name)] = "/posture";
@@ -357,6 +410,7 @@ struct Solver {
         if (!front)  // the posture's bends are in the side view's plane; from the front they foreshorten
             for (const auto& [name, value] : posture.angles) set(name, value, "/posture");
         for (const auto& [name, value] : m.angles) set(name, value, at + "/angles/" + name);
+        if (record.view == View::End) checkEndOn(b, m, at);
         build(b, {0, 0});
 
         std::vector<Contact> contacts = record.contacts;
@@ -477,7 +531,7 @@ void addMuscle(std::vector<Shape>& out, const Body& b, const MuscleInfo& m, cons
     if (m.segment != seg) return;
     const double theta = heading(z - a);
     const bool axial = seg == "trunk" || seg == "neck";
-    const Vec anterior = b.view == View::Front ? Vec{} : dir(theta + (axial ? 90 : -90));
+    const Vec anterior = b.view == View::Side ? dir(theta + (axial ? 90 : -90)) : Vec{};
     const Vec u = z - a;
     const double rr = r * (m.offset == 0 ? 0.62 : 0.5);
     const Vec shift = anterior * (m.offset * (r - rr) * 0.9);
@@ -509,6 +563,21 @@ std::vector<Shape> drawBody(const Body& b, const std::string& muscle) {
             out.push_back(limbShape(b.points.at(p + "-heel"), b.points.at(p + "-toe"), width::foot / 2, width::foot / 2 * 0.8, tone, layer));
         }
     };
+    if (b.view == View::End) {  // far to near: the head, the trunk and arms, the pelvis, the raised legs
+        const Vec pelvis = b.points.at("pelvis"), shoulders = b.points.at("shoulders");
+        const double chestR = width::chestDepth / 2, chestHalf = torsoTopRadius(View::Front) - chestR;
+        const double hipHalf = torsoHipRadius(View::Front) - endOnDepth;
+        out.push_back({Shape::Form::Circle, b.points.at("head"), b.points.at("head"), {}, {}, segment::headRadius, 0, Tone::Body, Layer::Far});
+        out.push_back(limbShape(shoulders - Vec{chestHalf, 0}, shoulders + Vec{chestHalf, 0}, chestR, chestR, Tone::Body, Layer::Middle));
+        for (const char* s : sides) {
+            const std::string p = s;
+            out.push_back(limbShape(b.points.at(p + "-shoulder"), b.points.at(p + "-elbow"), width::upperArm / 2, width::upperArm / 2, Tone::Body, Layer::Middle));
+            out.push_back(limbShape(b.points.at(p + "-elbow"), b.points.at(p + "-fingers"), width::forearm / 2, width::hand / 2, Tone::Body, Layer::Middle));
+        }
+        out.push_back(limbShape(pelvis - Vec{hipHalf, 0}, pelvis + Vec{hipHalf, 0}, endOnDepth, endOnDepth, Tone::Body, Layer::Middle));
+        limbs("left", false, false), limbs("right", false, false);
+        return out;
+    }
     if (side) {
         limbs("right", true, false), limbs("right", true, true);
     } else {

@@ -140,6 +140,12 @@ const BadRecord badRecords[] = {
      {"/figure/end", "nothing moves"}},
     {"UnknownPosture", R"({"posture": "flying", "view": "side", "muscle": "biceps", "start": {}, "end": {}})",
      {"/figure/posture", "unknown posture \"flying\""}},
+    {"EndViewStanding", R"({"posture": "standing", "view": "end", "muscle": "adductors",
+      "start": {"angles": {"hip": 30}}, "end": {"angles": {"hip": 0}}})",
+     {"/figure/view", "the end view shows a figure lying on its back"}},
+    {"EndViewBentKnee", R"({"posture": "lying-back", "view": "end", "muscle": "adductors",
+      "start": {"angles": {"hip": 30}}, "end": {"angles": {"hip": 0, "knee": 40}}})",
+     {"/figure/end/angles/knee", "the end view draws the arms and legs straight"}},
 };
 
 class BadRecords : public ::testing::TestWithParam<BadRecord> {};
@@ -264,6 +270,22 @@ TEST(FigureRecords, TheShoulderGirdleShrugsAndTheArmCrossesTheChest) {
     const auto& a = across->solved.end.points;
     EXPECT_LT(a.at("left-hand").x, a.at("right-shoulder").x);
     EXPECT_NEAR(a.at("left-hand").y, a.at("left-shoulder").y, 0.5);
+}
+
+TEST(FigureRecords, SeenFromTheFeetTheRaisedLegsSpreadAndClose) {
+    // Lying on the back, legs up: spread, each ankle lies out beyond its hip, above it; brought
+    // together, the ankles meet over the middle of the body, which stays on the floor.
+    auto legs = solved(R"({"posture": "lying-back", "view": "end", "muscle": "adductors",
+      "start": {"angles": {"hip": 35}}, "end": {"angles": {"hip": -9}}})");
+    const auto& s = legs->solved.start.points, &e = legs->solved.end.points;
+    EXPECT_GT(s.at("left-ankle").x, s.at("left-hip").x + 40);
+    EXPECT_LT(s.at("right-ankle").x, s.at("right-hip").x - 40);
+    EXPECT_GT(s.at("left-ankle").y, s.at("left-hip").y + 60);
+    EXPECT_LT(std::abs(e.at("left-ankle").x - e.at("right-ankle").x), 8);
+    EXPECT_NEAR(e.at("pelvis").x, s.at("pelvis").x, 0.01);
+    double lowest = 1e9;
+    for (const auto& shape : legs->solved.end.body) lowest = std::min({lowest, shape.a.y - shape.ra, shape.b.y - shape.rb});
+    EXPECT_NEAR(lowest, 0, 0.5);
 }
 
 }  // namespace

@@ -107,9 +107,7 @@ TEST_F(MainViewTest, EverySetPagesToItsEndsThroughItsScreenAndStartsAfreshOnRetu
     }
 }
 
-// Every exercise page and every warm-up page shows its pictures drawn from figures. The one page
-// still drawn as a placeholder card, the lying cable adduction of the thighs set, shows a movement
-// the side and front views cannot (the legs closing above the body).
+// Every exercise page and every warm-up page shows its pictures drawn from figures.
 TEST_F(MainViewTest, EveryExercisePageAndTheWarmUpShowTheirPicturesAsFigures) {
     std::vector<std::string> placeholders;
     auto look = [&](const std::string& where) {
@@ -128,7 +126,7 @@ TEST_F(MainViewTest, EveryExercisePageAndTheWarmUpShowTheirPicturesAsFigures) {
     main().goToPage(2);
     tap("mailn1");
     for (int page = 1; page <= 9; ++page, tap("ehm1")) look("warm-up page " + std::to_string(page));
-    EXPECT_THAT(placeholders, ::testing::ElementsAre("call17 page 13"));
+    EXPECT_THAT(placeholders, ::testing::IsEmpty());
 }
 
 TEST_F(MainViewTest, TheOverlaysOpenOneTickAfterEntryAndFlip) {
