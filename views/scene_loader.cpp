@@ -203,13 +203,11 @@ SceneLoader::SceneLoader(std::string contentRoot, const FontCatalog& fonts)
         return spec;
     });
     addKind("view", [](const JsonReader& o, const ViewSpec& view, SceneLoader& loader) {
-        std::shared_ptr<ViewSpec> nested;
-        if (auto inline_ = o.optionalField("view")) {
-            nested = loader.parseView(*inline_, view.sourceFile);
-        } else {
-            nested = std::make_shared<ViewSpec>(*loader.loadNamed(o.field("scene")));
-        }
-        return nested;
+        if (auto inline_ = o.optionalField("view")) return std::shared_ptr<ObjectSpec>(loader.parseView(*inline_, view.sourceFile));
+        // A scene of its own file is read when it is first shown, like the other data files.
+        return loader.whenShown(o.field("scene"), "scene", [&loader](const JsonReader& scene) -> std::shared_ptr<ObjectSpec> {
+            return std::make_shared<ViewSpec>(*loader.loadNamed(scene));
+        });
     });
 }
 
