@@ -1,9 +1,9 @@
 #include "platform/browser.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
+
+#include "platform/sdl_library.h"
 
 namespace bodyguide {
 
@@ -21,7 +21,9 @@ void SystemBrowser::open(const std::string& address, const std::string& target) 
     RecordingBrowser::open(address, target);
     // SDL hands the address to the desktop's opener directly; the system browser opens a new
     // window or tab by itself, so the target needs no further handling. Failures are not reported.
-    if (isWebAddress(address)) SDL_OpenURL(address.c_str());
+    std::string unavailable;
+    const SdlFunctions* sdl = isWebAddress(address) ? loadSdl(unavailable) : nullptr;
+    if (sdl) sdl->OpenURL(address.c_str());
 }
 
 }  // namespace bodyguide

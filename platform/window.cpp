@@ -1,11 +1,11 @@
 #include "platform/window.h"
 
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "platform/sdl_library.h"
 #include "views/fields.h"
 
 namespace bodyguide {
@@ -16,6 +16,7 @@ struct Window::Impl {
     Renderer* renderer = nullptr;
     InputRouter* input = nullptr;
     int tickRate;
+    const SdlFunctions* sdl = nullptr;  // loaded by open()
     SDL_Window* window = nullptr;
     SDL_Surface* staging = nullptr;  // used only when the window's pixels are not 32-bit xRGB
     int pixelWidth = 0, pixelHeight = 0;
@@ -29,18 +30,18 @@ struct Window::Impl {
         if (wanted == typing) return;
         typing = wanted;
         if (typing)
-            SDL_StartTextInput();
+            sdl->StartTextInput();
         else
-            SDL_StopTextInput();
+            sdl->StopTextInput();
     }
 
     explicit Impl(int rate) : tickRate(rate) {}
     Stage& stage() const { return *shown; }
 
     ~Impl() {
-        if (staging) SDL_FreeSurface(staging);
-        if (window) SDL_DestroyWindow(window);
-        if (sdlStarted) SDL_Quit();
+        if (staging) sdl->FreeSurface(staging);
+        if (window) sdl->DestroyWindow(window);
+        if (sdlStarted) sdl->Quit();
     }
 
     // Scale and offset of the letterboxed stage, in drawable pixels.
@@ -59,7 +60,7 @@ struct Window::Impl {
     // Window points (mouse coordinates) to drawable pixels.
     Point fromWindowPoints(int x, int y) const {
         int w = 1, h = 1;
-        SDL_GetWindowSize(window, &w, &h);
+        sdl->GetWindowSize(window, &w, &h);
         return toStage(x * static_cast<double>(pixelWidth) / w, y * static_cast<double>(pixelHeight) / h);
     }
 
@@ -67,7 +68,7 @@ struct Window::Impl {
 
     // The window's own pixels, the size of its drawable area.
     SDL_Surface* windowPixels() {
-        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        SDL_Surface* surface = sdl->GetWindowSurface(window);
         if (surface) {
             pixelWidth = surface->w;
             pixelHeight = surface->h;
@@ -95,13 +96,13 @@ struct Window::Impl {
         if (!cairoCanDrawInto(target)) {
             if (!staging || staging->w != target->w || staging->h != target->h) {
                 dirty = true;
-                if (staging) SDL_FreeSurface(staging);
-                staging = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_RGB888);
+                if (staging) sdl->FreeSurface(staging);
+                staging = sdl->CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_RGB888);
             }
             if (!staging) return;
             canvas = staging;
         }
-        if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
+        if (SDL_MUSTLOCK(canvas)) sdl->LockSurface(canvas);
         cairo_surface_t* surface = cairo_image_surface_create_for_data(
             static_cast<unsigned char*>(canvas->pixels), CAIRO_FORMAT_RGB24, canvas->w, canvas->h, canvas->pitch);
         cairo_t* cr = cairo_create(surface);
@@ -117,21 +118,21 @@ struct Window::Impl {
         cairo_destroy(cr);
         cairo_surface_flush(surface);
         cairo_surface_destroy(surface);
-        if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
+        if (SDL_MUSTLOCK(canvas)) sdl->UnlockSurface(canvas);
         std::vector<SDL_Rect> rects;
         for (const auto& r : repainted) rects.push_back({r.x, r.y, r.width, r.height});
         if (canvas != target)
             for (SDL_Rect r : rects) {
                 SDL_Rect to = r;
-                SDL_BlitSurface(canvas, &r, target, &to);
+                sdl->UpperBlit(canvas, &r, target, &to);
             }
-        if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+        if (!rects.empty()) sdl->UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
         dirty = false;
     }
 
     // Returns false when the window was closed.
     bool handle(const SDL_Event& e) {
-        const auto now = static_cast<InputRouter::Millis>(SDL_GetTicks64());
+        const auto now = static_cast<InputRouter::Millis>(sdl->GetTicks64());
         switch (e.type) {
             case SDL_QUIT: return false;
             case SDL_WINDOWEVENT:
@@ -181,26 +182,28 @@ Window::Window(int tickRate) : impl_(std::make_unique<Impl>(tickRate)) {}
 Window::~Window() = default;
 
 bool Window::open(std::string& error) {
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    const SdlFunctions* sdl = impl_->sdl = loadSdl(error);
+    if (!sdl) return false;
+    sdl->SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // Frames are drawn by Cairo in memory: the plain window framebuffer presents them, without
     // the cost of bringing up a GPU renderer at start.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+    sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (sdl->Init(SDL_INIT_VIDEO) != 0) {
+        error = sdl->GetError();
         return false;
     }
     impl_->sdlStarted = true;
-    impl_->window = SDL_CreateWindow("bodyguide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1200, 720,
+    impl_->window = sdl->CreateWindow("bodyguide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1200, 720,
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl_->window) {
-        error = SDL_GetError();
+        error = sdl->GetError();
         return false;
     }
     if (!impl_->windowPixels()) {
-        error = SDL_GetError();
+        error = sdl->GetError();
         return false;
     }
-    SDL_StopTextInput();
+    sdl->StopTextInput();
     return true;
 }
 
@@ -214,20 +217,21 @@ void Window::show(Stage& stage, Renderer& renderer, InputRouter& input) {
 
 void Window::run(const std::function<void()>& betweenEvents) {
     Impl& w = *impl_;
+    const SdlFunctions* sdl = w.sdl;
     const double period = 1000.0 / w.tickRate;
-    double nextTick = static_cast<double>(SDL_GetTicks64()) + period;
+    double nextTick = static_cast<double>(sdl->GetTicks64()) + period;
     for (;;) {
-        const double now = static_cast<double>(SDL_GetTicks64());
+        const double now = static_cast<double>(sdl->GetTicks64());
         const int wait = static_cast<int>(std::max(0.0, std::ceil(nextTick - now)));
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, wait)) {
+        if (sdl->WaitEventTimeout(&event, wait)) {
             do {
                 if (!w.handle(event)) return;
-            } while (SDL_PollEvent(&event));
+            } while (sdl->PollEvent(&event));
         }
         if (betweenEvents) betweenEvents();
         w.followFocus();
-        while (static_cast<double>(SDL_GetTicks64()) >= nextTick) {
+        while (static_cast<double>(sdl->GetTicks64()) >= nextTick) {
             w.stage().tick();
             nextTick += period;
         }
