@@ -1,6 +1,5 @@
 #include "platform/renderer.h"
 
-#include <png.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +10,7 @@
 
 #include "figures/solver.h"
 #include "platform/icons.h"
+#include "platform/png_file.h"
 #include "views/fields.h"
 #include "views/module_container.h"
 #include "views/view_kinds.h"
@@ -610,44 +610,6 @@ Renderer::TileCaption Renderer::tileCaption(const PictureButton& button) {
 // Captions and cells are laid out through the engine, which shares the layouts of equal blocks.
 void Renderer::drawCaption(cairo_t* cr, const TextBlock& block, double x, double y) { text_.layout(block)->draw(cr, x, y); }
 
-namespace {
-// An xRGB image surface as an 8-bit RGB PNG, compressed at a fast level: shots are written far
-// more often than they are kept.
-bool writeRgbPng(cairo_surface_t* surface, const std::string& file) {
-    cairo_surface_flush(surface);
-    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-    bool ok = png && info;
-    if (ok && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, out);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_set_compression_level(png, 1);
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-        png_write_info(png, info);
-        for (int y = 0; y < height; ++y) {
-            const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-            for (int x = 0; x < width; ++x) {
-                row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(pixels[x] >> 16);
-                row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(pixels[x] >> 8);
-                row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(pixels[x]);
-            }
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-    } else {
-        ok = false;
-    }
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(out) == 0 && ok;
-}
-}  // namespace
 
 bool Renderer::writePng(const Stage& stage, const std::string& file) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(Stage::width),
@@ -655,7 +617,9 @@ bool Renderer::writePng(const Stage& stage, const std::string& file) {
     cairo_t* cr = cairo_create(surface);
     drawWhole(cr, stage);
     cairo_destroy(cr);
-    const bool ok = writeRgbPng(surface, file);
+    cairo_surface_flush(surface);
+    const bool ok = writeRgbPng(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+                                cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface), file);
     cairo_surface_destroy(surface);
     return ok;
 }
