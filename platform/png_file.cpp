@@ -21,13 +21,21 @@ struct Band {
     bool ok = false;
 };
 
-// One band's rows as PNG scanlines (filter byte 0, then R, G, B per pixel), deflated raw.
+// One band's rows as PNG scanlines (filter byte 0, then R, G, B per pixel), deflated raw a row at
+// a time, so no copy of the band is ever held whole.
 void compressBand(const std::uint8_t* pixels, int width, int stride, Band& band) {
     const std::size_t rowBytes = 1 + 3 * static_cast<std::size_t>(width);
-    std::vector<std::uint8_t> raw(rowBytes * static_cast<std::size_t>(band.rows));
-    for (int y = 0; y < band.rows; ++y) {
-        std::uint8_t* out = raw.data() + rowBytes * static_cast<std::size_t>(y);
+    std::vector<std::uint8_t> scanline(rowBytes);
+    band.rawLength = static_cast<uLong>(rowBytes * static_cast<std::size_t>(band.rows));
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    band.compressed.resize(deflateBound(&z, band.rawLength) + 16);
+    z.next_out = band.compressed.data();
+    z.avail_out = static_cast<uInt>(band.compressed.size());
+    int result = Z_OK;
+    for (int y = 0; y < band.rows && (result == Z_OK || result == Z_STREAM_END); ++y) {
         const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(band.firstRow + y) * stride;
+        std::uint8_t* out = scanline.data();
         *out++ = 0;
         for (int x = 0; x < width; ++x) {
             std::uint32_t p;
@@ -36,19 +44,14 @@ void compressBand(const std::uint8_t* pixels, int width, int stride, Band& band)
             *out++ = static_cast<std::uint8_t>(p >> 8);
             *out++ = static_cast<std::uint8_t>(p);
         }
+        band.adler = adler32(band.adler, scanline.data(), static_cast<uInt>(rowBytes));
+        z.next_in = scanline.data();
+        z.avail_in = static_cast<uInt>(rowBytes);
+        // The last band ends the stream; the others end on a byte boundary so the next one follows.
+        const bool lastRow = y == band.rows - 1;
+        result = deflate(&z, !lastRow ? Z_NO_FLUSH : band.last ? Z_FINISH : Z_SYNC_FLUSH);
     }
-    band.rawLength = static_cast<uLong>(raw.size());
-    band.adler = adler32(1, raw.data(), static_cast<uInt>(raw.size()));
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
-    band.compressed.resize(deflateBound(&z, band.rawLength) + 16);
-    z.next_in = raw.data();
-    z.avail_in = static_cast<uInt>(raw.size());
-    z.next_out = band.compressed.data();
-    z.avail_out = static_cast<uInt>(band.compressed.size());
-    // The last band ends the stream; the others end on a byte boundary so the next one follows.
-    const int result = deflate(&z, band.last ? Z_FINISH : Z_SYNC_FLUSH);
-    band.ok = band.last ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0;
+    band.ok = (band.last ? result == Z_STREAM_END : result == Z_OK) && z.avail_in == 0;
     band.compressed.resize(z.total_out);
     deflateEnd(&z);
 }
