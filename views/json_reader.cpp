@@ -58,19 +58,19 @@ nlohmann::json JsonReader::parseText(const std::string& text, const std::string&
 }
 
 JsonReader::JsonReader(const nlohmann::json& value, const std::string& file, std::string path)
-    : JsonReader(value, file, std::move(path), std::make_shared<KeyLog>()) {}
+    : JsonReader(value, std::make_shared<const std::string>(file), std::move(path), std::make_shared<KeyLog>()) {}
 
-JsonReader::JsonReader(const nlohmann::json& value, const std::string& file, std::string path,
+JsonReader::JsonReader(const nlohmann::json& value, std::shared_ptr<const std::string> file, std::string path,
                        std::shared_ptr<KeyLog> log)
-    : value_(value), file_(file), path_(std::move(path)), log_(std::move(log)) {}
+    : value_(value), file_(std::move(file)), path_(std::move(path)), log_(std::move(log)) {}
 
 void JsonReader::fail(const std::string& what) const {
-    throw ContentError(file_ + ": " + (path_.empty() ? "/" : path_) + ": " + what);
+    throw ContentError(*file_ + ": " + (path_.empty() ? "/" : path_) + ": " + what);
 }
 
 void JsonReader::note(const char* key) const {
     auto& asked = (*log_)[&value_];
-    if (key) asked.insert(key);
+    if (key && std::find(asked.begin(), asked.end(), key) == asked.end()) asked.emplace_back(key);
 }
 
 void JsonReader::expectObject() const {
@@ -160,32 +160,42 @@ bool JsonReader::boolean(const char* key, bool fallback) const {
     return has(key) ? field(key).boolean() : fallback;
 }
 
-void JsonReader::rejectUnknownKeys() const { rejectUnknownKeysBelow(value_, path_); }
+void JsonReader::rejectUnknownKeys() const {
+    std::vector<std::string> tokens;
+    rejectUnknownKeysBelow(value_, tokens);
+}
 
-void JsonReader::rejectUnknownKeysBelow(const nlohmann::json& value, const std::string& path) const {
+void JsonReader::rejectUnknownKeysBelow(const nlohmann::json& value, std::vector<std::string>& tokens) const {
     if (value.is_array()) {
-        for (std::size_t i = 0; i < value.size(); ++i)
-            rejectUnknownKeysBelow(value[i], path + "/" + std::to_string(i));
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            tokens.push_back(std::to_string(i));
+            rejectUnknownKeysBelow(value[i], tokens);
+            tokens.pop_back();
+        }
         return;
     }
     if (!value.is_object()) return;
     auto read = log_->find(&value);
     // An object no code looked at is data handed over whole; only objects that were read are checked.
     if (read == log_->end()) return;
-    const std::set<std::string>& asked = read->second;
+    const std::vector<std::string>& asked = read->second;
     for (auto it = value.begin(); it != value.end(); ++it) {
         const std::string& key = it.key();
-        if (asked.count(key)) {
-            rejectUnknownKeysBelow(it.value(), path + "/" + pointerToken(key));
+        if (std::find(asked.begin(), asked.end(), key) != asked.end()) {
+            tokens.push_back(pointerToken(key));
+            rejectUnknownKeysBelow(it.value(), tokens);
+            tokens.pop_back();
             continue;
         }
+        std::string path = path_;
+        for (const std::string& token : tokens) path += "/" + token;
         std::string message = "unknown key \"" + key + "\"";
         std::string closest;
         std::size_t best = std::max<std::size_t>(2, key.size() / 3) + 1;
         for (const std::string& known : asked)
             if (std::size_t d = editDistance(key, known); d < best) best = d, closest = known;
         if (!closest.empty()) message += " (did you mean " + closest + "?)";
-        throw ContentError(file_ + ": " + (path.empty() ? "/" : path) + ": " + message);
+        throw ContentError(*file_ + ": " + (path.empty() ? "/" : path) + ": " + message);
     }
 }
 

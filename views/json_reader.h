@@ -10,9 +10,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace bodyguide {
 
@@ -53,17 +53,19 @@ public:
     void rejectUnknownKeys() const;
 
     const nlohmann::json& value() const { return value_; }
-    const std::string& file() const { return file_; }
+    const std::string& file() const { return *file_; }
     const std::string& path() const { return path_; }
 
 private:
-    using KeyLog = std::unordered_map<const nlohmann::json*, std::set<std::string>>;
-    JsonReader(const nlohmann::json& value, const std::string& file, std::string path, std::shared_ptr<KeyLog> log);
+    // The keys asked of each object read; an object has few keys, so a plain list serves.
+    using KeyLog = std::unordered_map<const nlohmann::json*, std::vector<std::string>>;
+    JsonReader(const nlohmann::json& value, std::shared_ptr<const std::string> file, std::string path, std::shared_ptr<KeyLog> log);
     void note(const char* key) const;
-    void rejectUnknownKeysBelow(const nlohmann::json& value, const std::string& path) const;
+    // `tokens` is the way down from this reader's own path, joined into a path only for a message.
+    void rejectUnknownKeysBelow(const nlohmann::json& value, std::vector<std::string>& tokens) const;
 
     const nlohmann::json& value_;
-    std::string file_;
+    std::shared_ptr<const std::string> file_;  // shared by every reader of one file
     std::string path_;
     std::shared_ptr<KeyLog> log_;
 };

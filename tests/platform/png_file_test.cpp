@@ -30,7 +30,8 @@ TEST_P(PngFile, ReadsBackAsThePixelsGiven) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.stridePixels) * static_cast<std::size_t>(size.height), 0xdeadbeef);
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x) pixels[static_cast<std::size_t>(y * size.stridePixels + x)] = pixelAt(x, y);
-    const std::string file = ::testing::TempDir() + "/png-file-test.png";
+    // One file per size: the cases may run at once in separate processes.
+    const std::string file = ::testing::TempDir() + "/png-file-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
     ASSERT_TRUE(writeRgbPng(reinterpret_cast<const std::uint8_t*>(pixels.data()), size.width, size.height, size.stridePixels * 4, file));
 
     cairo_surface_t* read = cairo_image_surface_create_from_png(file.c_str());
