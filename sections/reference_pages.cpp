@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "sections/page_layout.h"
 #include "views/content_error.h"
@@ -67,9 +69,15 @@ std::shared_ptr<ViewSpec> loadProductPage(const JsonReader& r) {
 }
 
 void addReferencePageKinds(SceneLoader& loader) {
-    loader.addKind("diet-page", [](const JsonReader& o, const ViewSpec&, SceneLoader& l) {
+    // Every diet page names the same labels file: it is read once per loader.
+    auto labelsRead = std::make_shared<std::map<std::string, DietLabels>>();
+    loader.addKind("diet-page", [labelsRead](const JsonReader& o, const ViewSpec&, SceneLoader& l) {
         checkFonts(o, l);
-        const DietLabels labels = l.readNamedFile(o.field("labels"), "labels", loadDietLabels);
+        const JsonReader name = o.field("labels");
+        auto read = labelsRead->find(name.string());
+        if (read == labelsRead->end())
+            read = labelsRead->emplace(name.string(), l.readNamedFile(name, "labels", loadDietLabels)).first;
+        const DietLabels labels = read->second;
         return l.whenShown(o.field("file"), "diet", [labels, &l](const JsonReader& file) {
             return l.readNamedFile(file, "diet", [&labels](const JsonReader& diet) { return loadDietPage(diet, labels); });
         });
