@@ -47,11 +47,15 @@ void addArticleKind(SceneLoader& loader) {
         const TextBlock look = l.parseTextBlock(o.field("look"), view.fonts);
         if (look.paragraphs.size() != 1 || look.paragraphs.front().runs.size() != 1)
             o.field("look").fail("the look of an article is one paragraph of one run");
-        return l.whenShown(o.field("file"), "article", [look, &l](const JsonReader& file) {
-            auto spec = std::make_shared<ScrollTextSpec>();
-            spec->block = l.readNamedFile(file, "article", [&](const JsonReader& article) { return loadArticle(article, look); });
-            return spec;
-        });
+        // Read ahead: the reader lays out the articles behind its menu in spare time.
+        return l.whenShown(
+            o.field("file"), "article",
+            [look, &l](const JsonReader& file) {
+                auto spec = std::make_shared<ScrollTextSpec>();
+                spec->block = l.readNamedFile(file, "article", [&](const JsonReader& article) { return loadArticle(article, look); });
+                return spec;
+            },
+            true);
     });
 }
 

@@ -1,5 +1,6 @@
 // The article reader on the real content: opening the longest article (entry tap to its first
-// frame), a scroll step (touch-begin to the frame), against laying the same article out whole.
+// frame), with the spare time a menu on screen gives and with none, a scroll step (touch-begin to
+// the frame), against laying the same article out whole.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -15,29 +16,38 @@ constexpr int longest = 7;  // the longest article: 10,168 characters in 65 para
 
 struct Reader : BenchApp {
     // The articles screen entered afresh, its menu open on the page that holds the longest
-    // article's entry, drawn, and no article laid out yet.
-    void openMenu() {
+    // article's entry, drawn, and no article laid out yet; then `spareMoments` turns of the
+    // window's loop with nothing to do (it has one a display tick), in which the program lays
+    // out ahead.
+    void openMenu(int spareMoments = 0) {
         app.main().goToPage(screen::mainMenu);
         tap("mailn6");
         app.stage().tick();
         tap("ehm8");
         frame();
         app.engine().text.forgetSharedLayouts();
+        for (int i = 0; i < spareMoments; ++i) app.engine().useSpareTime();
     }
     ScrollTextView& field() { return *app.main().findAs<ScrollTextView>("tg1"); }
 };
 
-void OpenLongest(benchmark::State& state) {
+// The tap comes a moment after the menu shows: 24 display ticks (0.4 s at 60 Hz), time for the
+// reader to lay out the first lines of each of its 24 articles ahead. `NoSpareTime`: the tap
+// comes at once.
+void openLongest(benchmark::State& state, int spareMoments) {
     Reader reader;
     for (auto _ : state) {
         state.PauseTiming();
-        reader.openMenu();
+        reader.openMenu(spareMoments);
         state.ResumeTiming();
         reader.tap("maalomat" + std::to_string(longest));
         reader.frame();
     }
 }
+void OpenLongest(benchmark::State& state) { openLongest(state, 24); }
+void OpenLongestNoSpareTime(benchmark::State& state) { openLongest(state, 0); }
 BENCHMARK(OpenLongest)->Name("ArticleReader/OpenLongest")->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenLongestNoSpareTime)->Name("ArticleReader/OpenLongestNoSpareTime")->Unit(benchmark::kMillisecond);
 
 // Steps through the freshly opened article from its first line to its end, one touch-begin and
 // frame per iteration, so the steps pay for laying out what they bring into view.

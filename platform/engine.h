@@ -31,6 +31,7 @@ struct Engine {
     void useSpareTime() {
         text.layOutAhead();
         renderer.drawAhead(stage);
+        renderer.layOutFieldsAhead(stage);
     }
     Engine& operator=(const Engine&) = delete;
 

@@ -138,6 +138,45 @@ const PictureSpec* figureAhead(PagedView& view, const std::function<bool(const P
 }
 }  // namespace
 
+namespace {
+// Whether an object may be a scrolling field to lay out ahead: one, or a file read ahead (which
+// is read only once the object is chosen).
+bool mayBeField(const ObjectSpec& object) {
+    if (auto* later = dynamic_cast<const WhenShownSpec*>(&object)) return later->readsAhead();
+    return dynamic_cast<const ScrollTextSpec*>(&object) != nullptr;
+}
+
+const ScrollTextSpec* fieldOf(const ObjectSpec& object) {
+    if (auto* later = dynamic_cast<const WhenShownSpec*>(&object)) return dynamic_cast<const ScrollTextSpec*>(&later->built());
+    return dynamic_cast<const ScrollTextSpec*>(&object);
+}
+
+// Prepares the field not prepared yet that stands nearest the shown page of `view` on another
+// page, else one in the views it shows.
+bool prepareFieldAhead(PagedView& view, const TextEngine& text) {
+    const int shown = view.currentPage();
+    const ObjectSpec* nearest = nullptr;
+    int best = 0;
+    for (const auto& object : view.spec().objects) {
+        const PageRange& pages = object->pages;
+        if (pages.contains(shown) || text.prepared(object.get()) || !mayBeField(*object)) continue;
+        const int distance = shown < pages.first ? pages.first - shown : shown - pages.last;
+        if (!nearest || distance < best) nearest = object.get(), best = distance;
+    }
+    if (nearest) {
+        const ScrollTextSpec* field = fieldOf(*nearest);
+        return text.prepare(nearest, field ? &field->block : nullptr);  // no field: never chosen again
+    }
+    bool done = false;
+    view.forEachChild([&](Node& child) {
+        if (auto* inner = dynamic_cast<PagedView*>(&child); inner && !done) done = prepareFieldAhead(*inner, text);
+    });
+    return done;
+}
+}  // namespace
+
+bool Renderer::layOutFieldsAhead(const Stage& stage) { return stage.root() && prepareFieldAhead(*stage.root(), text_); }
+
 bool Renderer::drawAhead(const Stage& stage) {
     if (!stage.root() || lastScale_ <= 0) return false;
     const PictureSpec* next = figureAhead(*stage.root(), [&](const PictureSpec& p) {

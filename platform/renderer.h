@@ -63,6 +63,10 @@ public:
     // Spare time: draws one figure of a page next to a shown page (at the last frame's scale), so
     // that turning to it finds the figure ready. Returns whether there was anything to do.
     bool drawAhead(const Stage& stage);
+    // Spare time: lays out the first lines of one scrolling field on another page of a shown
+    // view (nearest page first; an article behind the reader's menu), reading its file if it
+    // reads ahead, so that opening it lays out nothing. Returns whether there was anything to do.
+    bool layOutFieldsAhead(const Stage& stage);
 
     // Writes what is shown as a PNG at stage size; false if the file cannot be written.
     bool writePng(const Stage& stage, const std::string& file);

@@ -98,13 +98,19 @@ void TextLayout::drawBorder(cairo_t* cr) const {
     cairo_fill(cr);
 }
 
-void TextLayout::draw(cairo_t* cr, double x, double y, int firstLine) const {
+void TextLayout::layOutShown(int firstLine) const {
     // Only the lines that reach into the box are needed: those that start above its bottom.
     growTo(static_cast<std::size_t>(std::max(firstLine, 0)) + 1);
     firstLine = std::clamp(firstLine, 0, static_cast<int>(lines_.size()));
     const double from = lines_.empty() ? margin : lines_[static_cast<std::size_t>(std::min<int>(firstLine, static_cast<int>(lines_.size()) - 1))].top;
     while (bottomSoFar() - from < height_ && growOne()) {
     }
+}
+
+void TextLayout::draw(cairo_t* cr, double x, double y, int firstLine) const {
+    layOutShown(firstLine);
+    firstLine = std::clamp(firstLine, 0, static_cast<int>(lines_.size()));
+    // What is drawn grows further in spare time: a scroll step then finds its lines laid out.
     if (paragraphs_.size() < block_.paragraphs.size()) engine_->noteGrowing(*this);
     cairo_save(cr);
     cairo_translate(cr, x, y);
@@ -363,6 +369,7 @@ std::shared_ptr<const TextLayout> TextEngine::layout(const TextBlock& block) con
         recentByKey_.clear();
         recent_.clear();
         recentBytes_ = 0;
+        prepared_.clear();
         recentFontSerial_ = serial;
     }
     std::string key = contentKey(block);
@@ -405,10 +412,17 @@ bool TextEngine::layOutAhead() const {
     return false;
 }
 
+bool TextEngine::prepare(const void* owner, const TextBlock* block) const {
+    if (!prepared_.insert(owner).second) return false;
+    if (block) layout(*block)->layOutShown(0);
+    return true;
+}
+
 void TextEngine::forgetSharedLayouts() const {
     recentByKey_.clear();
     recent_.clear();
     recentBytes_ = 0;
+    prepared_.clear();
 }
 
 std::vector<double> TextEngine::lineTops(const TextBlock& block) {

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -73,6 +74,8 @@ public:
     // Whether every line ends between two words, none inside a word.
     bool keepsWordsWhole() const;
 
+    // Lays out the lines that a draw from `firstLine` shows (and no more).
+    void layOutShown(int firstLine) const;
     // Draws the block with its box's top-left at (x, y) in the current user space: border, then
     // the lines, clipped to the box; `firstLine` > 0 draws from that line at the top (for
     // scrolling; vertical alignment then is top).
@@ -150,6 +153,11 @@ public:
     // rest of an article below its box), at least a scroll step's lines of them, so that a later
     // scroll step finds its lines ready. Returns whether there was anything to do.
     bool layOutAhead() const;
+    // Spare time: lays out the lines of `block` that its box shows when it is first drawn, once
+    // per `owner` (the object the block is shown by), before it is shown; a null block is only
+    // remembered. False when `owner` was prepared already.
+    bool prepare(const void* owner, const TextBlock* block) const;
+    bool prepared(const void* owner) const { return prepared_.count(owner) != 0; }
     // Forgets the shared layouts, so the next request for any block lays it out anew (benchmarks
     // of first layouts; layouts that blocks hold stay theirs).
     void forgetSharedLayouts() const;
@@ -184,6 +192,8 @@ private:
     mutable guint recentFontSerial_ = 0;
     // Layouts that drawing left partly laid out, for layOutAhead.
     mutable std::vector<std::weak_ptr<const TextLayout>> growing_;
+    // The owners whose blocks prepare() has laid out; forgotten with the shared layouts.
+    mutable std::set<const void*> prepared_;
     void noteGrowing(const TextLayout& layout) const;
 };
 

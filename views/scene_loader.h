@@ -120,14 +120,15 @@ public:
     // tests and the content check read every file).
     void readFilesWhenShown(bool later) { filesWhenShown_ = later; }
     // The object `make` builds from the file the field `name` names (`what`: "article", ...):
-    // built now, or the first time it is shown; the path is checked now either way.
+    // built now, or the first time it is shown (or, where `readsAhead`, in spare time before);
+    // the path is checked now either way.
     template <class Make>
-    std::shared_ptr<ObjectSpec> whenShown(const JsonReader& name, const char* what, Make make) const {
+    std::shared_ptr<ObjectSpec> whenShown(const JsonReader& name, const char* what, Make make, bool readsAhead = false) const {
         if (!filesWhenShown_) return make(name);
         checkContentPath(name, name.string(), what);
         auto value = std::make_shared<const nlohmann::json>(name.value());
         return std::make_shared<WhenShownSpec>(
-            [value, file = name.file(), path = name.path(), make] { return make(JsonReader(*value, file, path)); });
+            [value, file = name.file(), path = name.path(), make] { return make(JsonReader(*value, file, path)); }, readsAhead);
     }
 
     // Reads one text block; `fonts` are the embedded fonts that must cover its families.

@@ -37,14 +37,20 @@ public:
 };
 
 // An object built from a data file the first time it is shown: `build` reads the file then, once,
-// and the object takes this one's name, pages and position.
+// and the object takes this one's name, pages and position. One that `readsAhead` may be built
+// earlier, in spare time, so that showing it costs no reading (an article behind its menu).
 class WhenShownSpec final : public ObjectSpec {
 public:
-    explicit WhenShownSpec(std::function<std::shared_ptr<ObjectSpec>()> build) : build_(std::move(build)) {}
+    explicit WhenShownSpec(std::function<std::shared_ptr<ObjectSpec>()> build, bool readsAhead = false)
+        : build_(std::move(build)), readsAhead_(readsAhead) {}
     NodePtr instantiate(Stage& stage) const override;
+    bool readsAhead() const { return readsAhead_; }
+    // The object the file makes, read now if it has not been.
+    const ObjectSpec& built() const;
 
 private:
     std::function<std::shared_ptr<ObjectSpec>()> build_;
+    bool readsAhead_;
     mutable std::shared_ptr<ObjectSpec> built_;
 };
 

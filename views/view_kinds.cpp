@@ -60,7 +60,7 @@ void ToggleView::flip() {
         previousPage();
 }
 
-NodePtr WhenShownSpec::instantiate(Stage& stage) const {
+const ObjectSpec& WhenShownSpec::built() const {
     if (!built_) {
         std::shared_ptr<ObjectSpec> built = build_();  // a fault in the file is a ContentError here
         built->name = name;
@@ -68,8 +68,10 @@ NodePtr WhenShownSpec::instantiate(Stage& stage) const {
         built->pages = pages;
         built_ = std::move(built);
     }
-    return built_->instantiate(stage);
+    return *built_;
 }
+
+NodePtr WhenShownSpec::instantiate(Stage& stage) const { return built().instantiate(stage); }
 
 NodePtr TextSpec::instantiate(Stage& stage) const { return std::make_shared<TextNode>(stage, *this); }
 

@@ -91,6 +91,33 @@ TEST_F(ArticleReaderTest, SpareTimeLaysOutTheNextStepAhead) {
     cairo_surface_destroy(surface);
 }
 
+// While one article is shown, spare time lays out the first lines of the others (reading their
+// files first, as the program reads them when shown): opening one then lays out nothing for its
+// first frame. Only the lines its box shows are laid out ahead, not the whole article.
+TEST_F(ArticleReaderTest, SpareTimeLaysOutTheFirstLinesOfTheOtherArticles) {
+    for (const bool filesWhenShown : {false, true}) {
+        SCOPED_TRACE(filesWhenShown ? "files read when shown" : "files read at once");
+        SceneLoader fresh{fixtures, engine.catalog};
+        fresh.readFilesWhenShown(filesWhenShown);
+        addArticleKind(fresh);
+        engine.text.forgetSharedLayouts();
+        stage.start(fresh.load("reader.json"));
+        reader().goToPage(2);  // the short article; the long one waits on page 1
+        for (int moment = 0; moment < 3; ++moment) engine.useSpareTime();
+        reader().goToPage(1);
+        const auto layout = engine.text.layout(field().block());
+        const std::size_t ahead = layout->paragraphsLaidOut();
+        EXPECT_GT(ahead, 0u);
+        EXPECT_LT(ahead, layout->paragraphCount());
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 480);
+        cairo_t* cr = cairo_create(surface);
+        engine.renderer.drawWhole(cr, stage);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        EXPECT_EQ(layout->paragraphsLaidOut(), ahead) << "the first frame laid out more";
+    }
+}
+
 TEST_F(ArticleReaderTest, ATextThatFitsMovesOnNeitherControl) {
     reader().goToPage(2);
     EXPECT_EQ(field().lastPosition(), 1);
