@@ -119,10 +119,7 @@ int runWindow(ApplicationOptions settings, std::chrono::steady_clock::time_point
         std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - started;
         std::cerr << "first frame " << elapsed.count() << " ms after start\n";
     }
-    window.run([&app] {
-        app.modules().deliverResults();
-        app.engine().useSpareTime();
-    });
+    window.run([&app] { app.modules().deliverResults(); }, [&app] { app.engine().useSpareTime(); });
     return 0;
 }
 

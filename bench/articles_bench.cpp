@@ -15,17 +15,17 @@ namespace {
 constexpr int longest = 7;  // the longest article: 10,168 characters in 65 paragraphs
 
 struct Reader : BenchApp {
-    // The articles screen entered afresh, its menu open on the page that holds the longest
-    // article's entry, drawn, and no article laid out yet; then `spareMoments` turns of the
-    // window's loop with nothing to do (it has one a display tick), in which the program lays
-    // out ahead.
+    // The articles screen entered afresh with no article laid out before, its menu open on the
+    // page that holds the longest article's entry and drawn (over the first article); then
+    // `spareMoments` turns of the window's loop with nothing to do (it has one a display tick),
+    // in which the program lays out ahead.
     void openMenu(int spareMoments = 0) {
         app.main().goToPage(screen::mainMenu);
+        app.engine().text.forgetSharedLayouts();
         tap("mailn6");
         app.stage().tick();
         tap("ehm8");
         frame();
-        app.engine().text.forgetSharedLayouts();
         for (int i = 0; i < spareMoments; ++i) app.engine().useSpareTime();
     }
     ScrollTextView& field() { return *app.main().findAs<ScrollTextView>("tg1"); }

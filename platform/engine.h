@@ -27,8 +27,10 @@ struct Engine {
     Engine(const std::string& contentDir, int tickRate);
     Engine(const Engine&) = delete;
     // Spare time between frames: the rest of a partly laid-out text, the figures of the pages
-    // beside the one shown.
+    // beside the one shown, the first lines of the articles behind the reader's menu. Only while
+    // the screen is up to date: work ahead never delays a frame that is due.
     void useSpareTime() {
+        if (renderer.needsFrame(stage)) return;
         text.layOutAhead();
         renderer.drawAhead(stage);
         renderer.layOutFieldsAhead(stage);

@@ -152,8 +152,9 @@ const ScrollTextSpec* fieldOf(const ObjectSpec& object) {
 }
 
 // Prepares the field not prepared yet that stands nearest the shown page of `view` on another
-// page, else one in the views it shows.
+// page, else one in the views it shows; only in views whose fonts are registered.
 bool prepareFieldAhead(PagedView& view, const TextEngine& text) {
+    if (!view.fontsReady()) return false;  // laid out before its fonts are, a field would be laid out again
     const int shown = view.currentPage();
     const ObjectSpec* nearest = nullptr;
     int best = 0;

@@ -215,7 +215,7 @@ void Window::show(Stage& stage, Renderer& renderer, InputRouter& input) {
     impl_->present();
 }
 
-void Window::run(const std::function<void()>& betweenEvents) {
+void Window::run(const std::function<void()>& betweenEvents, const std::function<void()>& afterFrame) {
     Impl& w = *impl_;
     const SdlFunctions* sdl = w.sdl;
     const double period = 1000.0 / w.tickRate;
@@ -236,6 +236,7 @@ void Window::run(const std::function<void()>& betweenEvents) {
             nextTick += period;
         }
         if (w.dirty || w.renderer->needsFrame(w.stage())) w.present();
+        if (afterFrame) afterFrame();
     }
 }
 

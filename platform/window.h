@@ -28,8 +28,9 @@ public:
     bool open(std::string& error);
     // Shows the stage, drawing its first frame, and feeds it input from then on.
     void show(Stage& stage, Renderer& renderer, InputRouter& input);
-    // Runs until the window is closed (after show). `betweenEvents` runs once per loop turn on this thread.
-    void run(const std::function<void()>& betweenEvents = {});
+    // Runs until the window is closed (after show). `betweenEvents` runs once per loop turn on
+    // this thread, before the ticks and the frame; `afterFrame` after them, in the turn's spare time.
+    void run(const std::function<void()>& betweenEvents = {}, const std::function<void()>& afterFrame = {});
 
 private:
     struct Impl;

@@ -102,17 +102,28 @@ TEST_F(ArticleReaderTest, SpareTimeLaysOutTheFirstLinesOfTheOtherArticles) {
         addArticleKind(fresh);
         engine.text.forgetSharedLayouts();
         stage.start(fresh.load("reader.json"));
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 480);
+        auto frame = [&] {
+            cairo_t* cr = cairo_create(surface);
+            engine.renderer.draw(cr, stage);
+            cairo_destroy(cr);
+        };
+        const ObjectSpec* longArticle = nullptr;  // page 1's field, or the file that makes it
+        for (const auto& object : reader().spec().objects)
+            if (object->pages.contains(1) && (dynamic_cast<const ScrollTextSpec*>(object.get()) || dynamic_cast<const WhenShownSpec*>(object.get())))
+                longArticle = object.get();
+        ASSERT_NE(longArticle, nullptr);
         reader().goToPage(2);  // the short article; the long one waits on page 1
+        engine.useSpareTime();
+        EXPECT_FALSE(engine.text.prepared(longArticle)) << "spare time taken before the frame that is due";
+        frame();
         for (int moment = 0; moment < 3; ++moment) engine.useSpareTime();
         reader().goToPage(1);
         const auto layout = engine.text.layout(field().block());
         const std::size_t ahead = layout->paragraphsLaidOut();
         EXPECT_GT(ahead, 0u);
         EXPECT_LT(ahead, layout->paragraphCount());
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 480);
-        cairo_t* cr = cairo_create(surface);
-        engine.renderer.drawWhole(cr, stage);
-        cairo_destroy(cr);
+        frame();
         cairo_surface_destroy(surface);
         EXPECT_EQ(layout->paragraphsLaidOut(), ahead) << "the first frame laid out more";
     }
