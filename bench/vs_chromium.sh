@@ -39,7 +39,13 @@ flags=(--headless --disable-gpu --disable-quic --no-first-run --disable-backgrou
        --disable-component-update --disable-sync --hide-scrollbars --window-size=800,480)
 [ "$(id -u)" -eq 0 ] && flags+=(--no-sandbox)  # Chromium refuses to run as root in its sandbox
 
-ms() { local t0 t1; t0=$(date +%s%N); "$@" >/dev/null 2>&1; t1=$(date +%s%N); echo $(((t1 - t0) / 1000000)); }
+# Wall time of one run in ms, read from the shell's own clock (no process started to read it).
+ms() {
+  local t0=$EPOCHREALTIME t1
+  "$@" >/dev/null 2>&1
+  t1=$EPOCHREALTIME
+  awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.1f", (b - a) * 1000}'
+}
 median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
 ours=() theirs=() ratios=()
