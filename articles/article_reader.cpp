@@ -48,11 +48,11 @@ void addArticleKind(SceneLoader& loader) {
         if (look.paragraphs.size() != 1 || look.paragraphs.front().runs.size() != 1)
             o.field("look").fail("the look of an article is one paragraph of one run");
         // Read ahead: the reader lays out the articles behind its menu in spare time.
-        return l.whenShown(
+        return l.whenShownFromFile(
             o.field("file"), "article",
-            [look, &l](const JsonReader& file) {
+            [look](const JsonReader& article) {
                 auto spec = std::make_shared<ScrollTextSpec>();
-                spec->block = l.readNamedFile(file, "article", [&](const JsonReader& article) { return loadArticle(article, look); });
+                spec->block = loadArticle(article, look);
                 return spec;
             },
             true);

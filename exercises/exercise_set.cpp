@@ -270,9 +270,7 @@ std::shared_ptr<ViewSpec> loadExerciseSet(const JsonReader& r, const SceneLoader
 
 void addExerciseSetKind(SceneLoader& loader, PageForm form) {
     loader.addKind(form == PageForm::Gym ? "exercise-set" : "home-set", [form](const JsonReader& o, const ViewSpec&, SceneLoader& l) {
-        return l.whenShown(o.field("file"), "set", [form, &l](const JsonReader& file) {
-            return l.readNamedFile(file, "set", [&](const JsonReader& set) { return loadExerciseSet(set, l, form); });
-        });
+        return l.whenShownFromFile(o.field("file"), "set", [form, &l](const JsonReader& set) { return loadExerciseSet(set, l, form); });
     });
 }
 

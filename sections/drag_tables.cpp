@@ -109,10 +109,9 @@ void addTableKind(SceneLoader& loader, const char* kind, Reader read) {
         double topMargin = 0;
         if (auto margin = o.optionalField("topMargin")) topMargin = readPositive(*margin);
         readDragFields(o, *placed);
-        return l.whenShown(o.field("file"), "table", [placed, topMargin, read, &l](const JsonReader& file) {
+        return l.whenShownFromFile(o.field("file"), "table", [placed, topMargin, read](const JsonReader& data) {
             auto spec = std::make_shared<DragPanelSpec>(*placed);
-            auto table = std::make_shared<DataTable>(
-                l.readNamedFile(file, "table", [&](const JsonReader& data) { return read(data, spec->width); }));
+            auto table = std::make_shared<DataTable>(read(data, spec->width));
             table->topMargin = topMargin;
             spec->height = table->height();
             spec->table = table;

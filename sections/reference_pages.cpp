@@ -78,14 +78,11 @@ void addReferencePageKinds(SceneLoader& loader) {
         if (read == labelsRead->end())
             read = labelsRead->emplace(name.string(), l.readNamedFile(name, "labels", loadDietLabels)).first;
         const DietLabels labels = read->second;
-        return l.whenShown(o.field("file"), "diet", [labels, &l](const JsonReader& file) {
-            return l.readNamedFile(file, "diet", [&labels](const JsonReader& diet) { return loadDietPage(diet, labels); });
-        });
+        return l.whenShownFromFile(o.field("file"), "diet", [labels](const JsonReader& diet) { return loadDietPage(diet, labels); });
     });
     loader.addKind("product-page", [](const JsonReader& o, const ViewSpec&, SceneLoader& l) {
         checkFonts(o, l);
-        return l.whenShown(o.field("file"), "product",
-                           [&l](const JsonReader& file) { return l.readNamedFile(file, "product", loadProductPage); });
+        return l.whenShownFromFile(o.field("file"), "product", loadProductPage);
     });
 }
 

@@ -131,6 +131,14 @@ public:
             [value, file = name.file(), path = name.path(), make] { return make(JsonReader(*value, file, path)); }, readsAhead);
     }
 
+    // whenShown of what `read` makes from the file `name` names, read strictly (readNamedFile).
+    template <class Read>
+    std::shared_ptr<ObjectSpec> whenShownFromFile(const JsonReader& name, const char* what, Read read, bool readsAhead = false) const {
+        return whenShown(
+            name, what, [this, what, read](const JsonReader& file) -> std::shared_ptr<ObjectSpec> { return readNamedFile(file, what, read); },
+            readsAhead);
+    }
+
     // Reads one text block; `fonts` are the embedded fonts that must cover its families.
     TextBlock parseTextBlock(const JsonReader& block, const std::vector<std::string>& fonts) const;
     PictureFace parsePictureFace(const JsonReader& face) const;
