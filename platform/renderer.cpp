@@ -1,6 +1,5 @@
 #include "platform/renderer.h"
 
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -136,9 +135,7 @@ const PictureSpec* figureAhead(PagedView& view, const std::function<bool(const P
     });
     return found;
 }
-}  // namespace
 
-namespace {
 // Whether an object may be a scrolling field to lay out ahead: one, or a file read ahead (which
 // is read only once the object is chosen).
 bool mayBeField(const ObjectSpec& object) {
