@@ -120,13 +120,16 @@ void placeLimb(Body& b, const Limb& limb, Vec root, double ref) {
 }
 
 // The drawn torso's half width at the hips and at the shoulders.
-double torsoHipRadius(View view);
-double torsoTopRadius(View view);
+double torsoHipRadius(View view) {
+    return view == View::Side ? width::chestDepth * 0.45 : segment::hipWidth / 2 + width::thigh / 3;
+}
+double torsoTopRadius(View view) { return (view == View::Side ? width::chestDepth : width::shoulders + segment::shoulderWidth * 0.55) / 2; }
 
 // Seen from the feet: the trunk end on behind the pelvis, the head behind the chest, the arms by
 // the sides on the floor (abduction lays them out along it), the legs raised from the hips.
-// Heights are above the back's lowest point, which lies `endOnDepth` below the pelvis.
-constexpr double endOnDepth = width::chestDepth * 0.45;
+// Heights are above the back's lowest point, which lies `endOnDepth` below the pelvis: seen end
+// on, the pelvis is as deep as the side view draws it.
+const double endOnDepth = torsoHipRadius(View::Side);
 void buildEndOn(Body& b, Vec pelvis) {
     const Vec floor = pelvis - Vec{0, endOnDepth};
     b.points.clear();
@@ -178,11 +181,6 @@ void build(Body& b, Vec pelvis) {
     }
 }
 
-// The drawn torso's half width at the hips and at the shoulders.
-double torsoHipRadius(View view) {
-    return view == View::Side ? width::chestDepth * 0.45 : segment::hipWidth / 2 + width::thigh / 3;
-}
-double torsoTopRadius(View view) { return (view == View::Side ? width::chestDepth : width::shoulders + segment::shoulderWidth * 0.55) / 2; }
 
 // A body point that contacts and held equipment name: where it is, which way is away from the
 // body there, and how far the body's surface lies beyond it.
